@@ -1,0 +1,55 @@
+#pragma once
+// A perspective camera. It looks along its object's forward axis (+z) with y up. Screen
+// points are pixels with the origin at the lower-left corner (see pointer.h); the view is
+// the whole screen. The render backend reads the matrices from here.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/geometry.h"
+
+namespace gridlock {
+
+class Camera : public Component {
+  public:
+    float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+    void setFieldOfView(float degrees);
+    float nearClip() const { return near_; }
+    float farClip() const { return far_; }
+    void setClipPlanes(float nearClip, float farClip);
+    // Width over height of the screen, unless set.
+    float aspect() const;
+    void setAspect(float aspect) { aspectOverride_ = aspect; }
+    void resetAspect() { aspectOverride_ = 0.f; }
+    int depth() const { return depth_; }  // cameras draw in increasing depth
+    void setDepth(int depth) { depth_ = depth; }
+
+    glm::mat4 viewMatrix() const;        // world to camera, in the GL convention (looks down -z)
+    glm::mat4 projectionMatrix() const;  // GL clip space, z in [-1, 1]
+    glm::mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
+
+    // The ray from the near plane through a screen point, in world space.
+    Ray screenPointToRay(glm::vec2 screenPoint) const;
+    // x and y in pixels; z is the distance in front of the camera (negative behind it).
+    glm::vec3 worldToScreenPoint(glm::vec3 world) const;
+    // Whether any part of the box lies inside the view volume.
+    bool isVisible(const Bounds& box) const;
+
+    // The first enabled camera tagged "MainCamera", else the first enabled camera.
+    static Camera* main();
+    static const std::vector<Camera*>& all() { return cameras_; }
+
+  protected:
+    void onEnabled() override;
+    void onDisabled() override;
+
+  private:
+    float fieldOfView_ = 60.f;
+    float near_ = 0.3f;
+    float far_ = 1000.f;
+    float aspectOverride_ = 0.f;
+    int depth_ = 0;
+    static std::vector<Camera*> cameras_;
+};
+
+}  // namespace gridlock

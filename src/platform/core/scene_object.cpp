@@ -1,0 +1,129 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace gridlock {
+
+namespace {
+template <class T>
+std::vector<Ref<T>> snapshot(const std::vector<std::unique_ptr<T>>& list) {
+    std::vector<Ref<T>> refs;
+    refs.reserve(list.size());
+    for (const auto& p : list)
+        refs.emplace_back(p.get());
+    return refs;
+}
+}  // namespace
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then our components; hooks have run already (Engine::destroyNow).
+    children_.clear();
+    components_.clear();
+}
+
+SceneObject* SceneObject::create(std::string name, Transform* parent) {
+    Engine& engine = Engine::current();
+    std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
+    SceneObject* object = owned.get();
+    if (parent) {
+        object->transform_.parent_ = parent;
+        object->activeInHierarchy_ = parent->object().activeInHierarchy();
+        parent->object().children_.push_back(std::move(owned));
+    } else {
+        Scene& scene = engine.activeScene();
+        object->scene_ = &scene;
+        scene.roots_.push_back(std::move(owned));
+    }
+    if (engine.building()) engine.noteBuilt(*object);
+    return object;
+}
+
+Scene* SceneObject::scene() const {
+    const SceneObject* o = this;
+    while (o->transform_.parent_)
+        o = &o->transform_.parent_->object();
+    return o->scene_;
+}
+
+SceneObject* SceneObject::parentObject() const {
+    return transform_.parent_ ? &transform_.parent_->object() : nullptr;
+}
+
+void SceneObject::setLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::error("[SceneObject]: Layer " + std::to_string(layer) + " of \"" + name_ +
+                   "\" is outside 0..31; the layer stays " + std::to_string(layer_));
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active || destroying_) return;
+    activeSelf_ = active;
+    SceneObject* parent = parentObject();
+    updateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+void SceneObject::updateActiveInHierarchy(bool parentActive) {
+    bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    Engine& engine = Engine::current();
+    if (now) {
+        if (engine.building())
+            engine.noteBuilt(*this);
+        else
+            runActivationHooks();
+    } else {
+        runDeactivationHooks();
+    }
+    // Hooks may have changed our state again; children follow whatever holds now.
+    for (Ref<SceneObject>& child : snapshot(children_))
+        if (child && child->parentObject() == this)
+            child->updateActiveInHierarchy(activeInHierarchy_);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    Engine& engine = Engine::current();
+    if (engine.building()) {
+        engine.noteBuilt(*this);
+        return;
+    }
+    if (activeInHierarchy_ && !destroying_) c.activate();
+}
+
+void SceneObject::runActivationHooks() {
+    for (Ref<Component>& c : snapshot(components_)) {
+        if (!activeInHierarchy_ || destroying_) return;
+        if (c) c->activate();
+    }
+}
+
+void SceneObject::runDeactivationHooks() {
+    for (Ref<Component>& c : snapshot(components_))
+        if (c && c->live_) c->goDead();
+}
+
+void SceneObject::sendContact(const Contact& contact) {
+    for (Ref<Component>& c : snapshot(components_))
+        if (c && c->live_) c->onContact(contact);
+}
+
+void SceneObject::sendTrigger(const Contact& contact) {
+    for (Ref<Component>& c : snapshot(components_))
+        if (c && c->live_) c->onTrigger(contact);
+}
+
+Scene::~Scene() = default;
+
+}  // namespace gridlock
