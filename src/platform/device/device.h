@@ -1,0 +1,45 @@
+#pragma once
+// What the game asks of the device: screen size and density, the package identifier, and the
+// things only a phone really has. On desktop the serial number and the list of installed
+// packages are stand-ins read from the settings ("device.serial",
+// "device.installedPackages"), so that tests and players can choose the answers.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/io/result.h"
+
+namespace gridlock {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+namespace Device {
+
+inline constexpr int kMaxScreenSide = 16384;
+
+// "WxH" as given to --screen, each side 1..kMaxScreenSide.
+Result<ScreenSize> parseScreenSize(std::string_view text);
+
+// Sets Screen's size and density from the settings; a non-empty screenFlag (--screen WxH)
+// overrides the size. Fails, leaving Screen as it was, on a bad flag.
+Result<void> applyScreen(std::string_view screenFlag = {});
+
+std::string packageIdentifier();
+std::string serial();
+std::vector<std::string> installedPackages();
+bool isPackageInstalled(std::string_view packageIdentifier);
+
+// Hands an http, https or mailto URL to the system. Other URLs, and URLs with spaces or control
+// characters, are refused with an error line. False when refused or the opener cannot start.
+bool openUrl(std::string_view url);
+
+// True for the URLs openUrl() accepts.
+bool isOpenableUrl(std::string_view url);
+
+}  // namespace Device
+
+}  // namespace gridlock
