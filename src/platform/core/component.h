@@ -30,6 +30,8 @@ class Component : public Tracked {
     void setEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const { return live_; }
+    // destroy() was called on it; it goes at the end of the frame.
+    bool isDestroyQueued() const { return destroyQueued_; }
 
     // Lower values run first within each hook. Read once, when the component is enabled.
     virtual int order() const { return 0; }

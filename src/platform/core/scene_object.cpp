@@ -114,14 +114,21 @@ void SceneObject::runDeactivationHooks() {
         if (c && c->live_) c->goDead();
 }
 
+// By index, not over a snapshot: contacts arrive every physics step and must not allocate.
+// Components are only ever removed at the end of the frame, so indices stay valid; ones
+// added by a hook are appended and get the contact too.
 void SceneObject::sendContact(const Contact& contact) {
-    for (Ref<Component>& c : snapshot(components_))
-        if (c && c->live_) c->onContact(contact);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->live_) c->onContact(contact);
+    }
 }
 
 void SceneObject::sendTrigger(const Contact& contact) {
-    for (Ref<Component>& c : snapshot(components_))
-        if (c && c->live_) c->onTrigger(contact);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->live_) c->onTrigger(contact);
+    }
 }
 
 Scene::~Scene() = default;
