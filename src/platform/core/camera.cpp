@@ -26,9 +26,17 @@ void Camera::setClipPlanes(float nearClip, float farClip) {
     far_ = farClip;
 }
 
+int Camera::pixelWidth() const {
+    return target_ ? std::max(1, target_->width()) : Screen::width();
+}
+
+int Camera::pixelHeight() const {
+    return target_ ? std::max(1, target_->height()) : Screen::height();
+}
+
 float Camera::aspect() const {
     if (aspectOverride_ > 0.f) return aspectOverride_;
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -44,8 +52,8 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
-    glm::vec2 ndc(2.f * screenPoint.x / static_cast<float>(Screen::width()) - 1.f,
-                  2.f * screenPoint.y / static_cast<float>(Screen::height()) - 1.f);
+    glm::vec2 ndc(2.f * screenPoint.x / static_cast<float>(pixelWidth()) - 1.f,
+                  2.f * screenPoint.y / static_cast<float>(pixelHeight()) - 1.f);
     glm::mat4 inv = glm::inverse(viewProjection());
     glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.f, 1.f);
     glm::vec4 farPoint = inv * glm::vec4(ndc, 1.f, 1.f);
@@ -59,8 +67,8 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
     float depth = glm::dot(world - transform().position(), transform().forward());
     if (std::abs(clip.w) < 1e-12f) return {0.f, 0.f, depth};
     glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x + 1.f) * 0.5f * static_cast<float>(Screen::width()),
-            (ndc.y + 1.f) * 0.5f * static_cast<float>(Screen::height()), depth};
+    return {(ndc.x + 1.f) * 0.5f * static_cast<float>(pixelWidth()),
+            (ndc.y + 1.f) * 0.5f * static_cast<float>(pixelHeight()), depth};
 }
 
 bool Camera::isVisible(const Bounds& box) const {

@@ -3,12 +3,23 @@
 // points are pixels with the origin at the lower-left corner (see pointer.h); the view is
 // the whole screen. The render backend reads the matrices from here.
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
 
 namespace gridlock {
+
+// Somewhere a camera draws other than the screen; the render module's RenderTexture is one.
+class RenderTarget {
+  public:
+    virtual ~RenderTarget() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
 
 class Camera : public Component {
   public:
@@ -23,6 +34,20 @@ class Camera : public Component {
     void resetAspect() { aspectOverride_ = 0.f; }
     int depth() const { return depth_; }  // cameras draw in increasing depth
     void setDepth(int depth) { depth_ = depth; }
+
+    // What the view is cleared to before drawing.
+    Color backgroundColor() const { return background_; }
+    void setBackgroundColor(Color c) { background_ = c; }
+    // Bit n set: objects on layer n are drawn by this camera.
+    std::uint32_t cullingMask() const { return cullingMask_; }
+    void setCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
+    bool seesLayer(int layer) const { return ((cullingMask_ >> (layer & 31)) & 1u) != 0; }
+    // Null draws to the screen. A camera with a target measures its pixels (aspect, screen
+    // points) on the target instead of the screen.
+    const std::shared_ptr<RenderTarget>& targetTexture() const { return target_; }
+    void setTargetTexture(std::shared_ptr<RenderTarget> target) { target_ = std::move(target); }
+    int pixelWidth() const;
+    int pixelHeight() const;
 
     glm::mat4 viewMatrix() const;        // world to camera, in the GL convention (looks down -z)
     glm::mat4 projectionMatrix() const;  // GL clip space, z in [-1, 1]
@@ -49,6 +74,9 @@ class Camera : public Component {
     float far_ = 1000.f;
     float aspectOverride_ = 0.f;
     int depth_ = 0;
+    Color background_ = Color::hex(0xbfe3f5);
+    std::uint32_t cullingMask_ = 0xffffffffu;
+    std::shared_ptr<RenderTarget> target_;
     static std::vector<Camera*> cameras_;
 };
 

@@ -1,0 +1,87 @@
+#include "platform/render/desktop_loop.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/back_button.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+
+namespace gridlock {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) {
+    g_stop = 1;
+}
+
+bool saveScreenshot(Renderer& renderer, const std::string& path) {
+    Result<void> saved = renderer.saveScreenshot(path);
+    if (!saved) {
+        Log::error("[Shell]: " + saved.error());
+        return false;
+    }
+    Log::info("[Shell]: Screenshot saved to " + path);
+    return true;
+}
+
+}  // namespace
+
+int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOptions& options) {
+    std::vector<PointerEvent> pointers;
+    const auto framePeriod = std::chrono::microseconds(16667);
+    while (true) {
+        auto frameStart = std::chrono::steady_clock::now();
+        pointers.clear();
+        WindowInput input = window.poll(pointers);
+        if (input.quit) return 0;
+        if (input.back && !BackButton::press()) return 0;
+        if (input.toggleFullscreen) window.setFullscreen(!window.fullscreen());
+        for (const PointerEvent& e : pointers)
+            engine.pushPointerEvent(e);
+
+        engine.frame();
+        if (renderer.failed()) {
+            Log::error("[Shell]: Drawing stopped: " + renderer.error());
+            return 1;
+        }
+        double now = Time::unscaledTime();
+        if (input.screenshot) {
+            std::string path = options.screenshotPath.empty()
+                                   ? "gridlock-" + std::to_string(Time::frameCount()) + ".png"
+                                   : options.screenshotPath;
+            saveScreenshot(renderer, path);
+        }
+        if (options.screenshotAfter >= 0.0 && now >= options.screenshotAfter) {
+            std::string path =
+                options.screenshotPath.empty() ? "gridlock.png" : options.screenshotPath;
+            return saveScreenshot(renderer, path) ? 0 : 1;
+        }
+        if (options.quitAfter >= 0.0 && now >= options.quitAfter) return 0;
+        window.swap();
+        // An offscreen window has no vsync to pace it.
+        if (window.offscreen() && options.screenshotAfter < 0.0)
+            std::this_thread::sleep_until(frameStart + framePeriod);
+    }
+}
+
+int runHeadless(Engine& engine, const LoopOptions& options) {
+    g_stop = 0;
+    auto oldInt = std::signal(SIGINT, onSignal);
+    auto oldTerm = std::signal(SIGTERM, onSignal);
+    while (!g_stop) {
+        engine.frame();
+        if (options.quitAfter >= 0.0 && Time::unscaledTime() >= options.quitAfter) break;
+    }
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+    return 0;
+}
+
+}  // namespace gridlock

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop window (SDL2) with its OpenGL context. It turns mouse and touch input into
+// pointer events in screen points: pixels of the drawable with the origin at the LOWER-left
+// corner and y up. This is the one place where SDL's top-left window coordinates are
+// converted. Keys the shell cares about (Escape, F11, F12) come out as flags.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/pointer.h"
+#include "platform/io/result.h"
+
+namespace gridlock {
+
+struct WindowOptions {
+    std::string title = "Gridlock";
+    int width = 720;
+    int height = 1280;
+    bool fullscreen = false;
+    bool vsync = true;
+    // Without a display SDL falls back to an invisible offscreen window. That is refused
+    // (with advice) unless it was asked for: a game running unseen helps nobody.
+    bool allowOffscreen = false;
+    // Ask for the offscreen driver outright (render tests, screenshots).
+    bool forceOffscreen = false;
+};
+
+struct WindowInput {
+    bool quit = false;              // the window was closed
+    bool back = false;              // Escape
+    bool toggleFullscreen = false;  // F11
+    bool screenshot = false;        // F12
+    bool resized = false;
+};
+
+class Window {
+  public:
+    // Opens the window and makes its GL context current (desktop GL 3.3 core, else GLES 3.0).
+    static Result<std::unique_ptr<Window>> open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains the window's events: pointer events are appended in screen points, and the
+    // screen size (Screen::setSize) follows the drawable.
+    WindowInput poll(std::vector<PointerEvent>& pointerEvents);
+    void swap();
+
+    bool offscreen() const { return offscreen_; }
+    const std::string& videoDriver() const { return driver_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+    // Window coordinates (top-left origin, window units) to screen points.
+    glm::vec2 toScreenPoint(float windowX, float windowY) const;
+
+  private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    void syncScreen();
+
+    std::unique_ptr<Impl> impl_;
+    bool offscreen_ = false;
+    bool fullscreen_ = false;
+    std::string driver_;
+};
+
+}  // namespace gridlock
