@@ -192,6 +192,17 @@ CustomRegistry& registry() {
 
 }  // namespace
 
+const char* Ease::TypeName(Type type) {
+    static const char* const names[kTypeCount] = {
+        "Linear",    "QuadIn",     "QuadOut",     "QuadOutIn",    "CubicIn",   "CubicOut",     "CubicInOut",
+        "QuartIn",   "QuartOut",   "QuartInOut",  "QuintIn",      "QuintOut",  "QuintInOut",   "SineIn",
+        "SineOut",   "SineInOut",  "CircIn",      "CircOut",      "CircInOut", "ExpoIn",       "ExpoOut",
+        "ExpoInOut", "ElasticIn",  "ElasticOut",  "ElastinInOut", "BackIn",    "BackOut",      "BackInOut",
+        "BounceIn",  "BounceOut",  "BounceInOut"};
+    int n = static_cast<int>(type);
+    return n >= 0 && n < kTypeCount ? names[n] : "";
+}
+
 const Ease::IEasingFunction* Ease::GetFunction(Type type) {
     int index = static_cast<int>(type);
     if (index < 0 || index >= kTypeCount) {

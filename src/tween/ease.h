@@ -67,6 +67,9 @@ class Ease {
     // with Linear, so a bad authored number never leaves a tween without an easing.
     static const IEasingFunction* GetFunction(Type type);
     static float Interpolate(float p, Type type) { return GetFunction(type)->Interpolate(p); }
+    // The enumeration name of a type ("SineInOut"), for authored data and messages; "" for
+    // a value outside the enumeration.
+    static const char* TypeName(Type type);
 
     // Builds the custom-curve registry from the asset; replaces any earlier registry. When two
     // entries share a name, the first one wins.

@@ -139,3 +139,23 @@ TEST(Lifecycle, LayerOutsideRangeIsRefusedWithAnError) {
 
 }  // namespace
 }  // namespace gridlock
+
+namespace gridlock {
+namespace {
+
+struct SkinTable {
+    std::vector<int> entries;
+};
+
+TEST(Template, CarriesDataReadableWithoutBuilding) {
+    Template t("skin", [](SceneObject&) {});
+    EXPECT_EQ(t.data<SkinTable>(), nullptr);
+    t.withData(SkinTable{{1, 2, 3}});
+    ASSERT_NE(t.data<SkinTable>(), nullptr);
+    EXPECT_EQ(t.data<SkinTable>()->entries.size(), 3u);
+    Template copy = t;  // copies share the data
+    EXPECT_EQ(copy.data<SkinTable>(), t.data<SkinTable>());
+}
+
+}  // namespace
+}  // namespace gridlock
