@@ -1,37 +1,64 @@
-// The game's entry point: command line, then a window (or none, headless), the renderer,
-// the engine and the frame loop. Reusable pieces live in the engine layer; this file only
-// wires them. New flags go in AppOptions and addFlags().
+// The game's entry point: command line, then the start-up order (settings, data folder and
+// its log file, preference store, screen, sound, engine and renderer, physics, interface
+// events, the scene list) and the frame loop. Reusable pieces live in the engine layer and
+// the content; this file only wires them. New flags go in AppOptions and addFlags().
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
+#include "content/game_scene.h"
+#include "content/loading_scene.h"
+#include "framework/save/save_controller.h"
+#include "framework/startup/game_loading.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/screen.h"
+#include "platform/device/device.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preference_store.h"
+#include "platform/io/settings.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/desktop_loop.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/demo_scene.h"
+#include "platform/ui/event_system.h"
 
 namespace {
 
+constexpr int kBadInput = 1;  // a file or folder the game cannot use
+constexpr int kBadFlag = 2;   // a command line that makes no sense
+constexpr const char* kLogFileName = "gridlock.log";
+
 struct AppOptions {
     bool headless = false;
-    std::string screen = "720x1280";
+    std::string screen;  // empty: the settings' screen size
     bool demo = false;
     bool offscreen = false;
     double screenshotAfter = -1.0;
     std::string screenshotPath;
     double quitAfter = -1.0;
-    int width = 720, height = 1280;  // parsed from screen
+    std::string dataDir;
+    std::string settingsFile;
+    std::string assetsDir;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
 };
 
 void addFlags(CLI::App& app, AppOptions& o) {
     app.add_flag("--headless", o.headless, "Run without window or sound, on the exact clock");
-    app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT in pixels (default 720x1280)");
+    app.add_option("--screen", o.screen,
+                   "Screen size WIDTHxHEIGHT in pixels (default: the settings, 720x1280)");
     app.add_flag("--demo", o.demo, "Show the engine demo scene");
     app.add_flag("--offscreen", o.offscreen,
                  "Render into an invisible window (tests, screenshots)");
@@ -41,29 +68,73 @@ void addFlags(CLI::App& app, AppOptions& o) {
     app.add_option("--screenshot", o.screenshotPath, "Where screenshots go (PNG)");
     app.add_option("--quit-after", o.quitAfter, "Quit after this many seconds")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for preferences, saves and the log (default $XDG_DATA_HOME/gridlock)");
+    app.add_option("--settings", o.settingsFile, "Settings file (JSON) over the built-in defaults");
+    app.add_option("--assets", o.assetsDir, "Folder of the game's data (default: the built one)");
+    app.add_option("--seed", o.seed, "Seed of the random numbers, for a repeatable run")
+        ->each([&o](const std::string&) { o.seedGiven = true; });
 }
 
-// A whole number of 1 to 5 digits, or -1.
-int side(const std::string& s) {
-    if (s.empty() || s.size() > 5) return -1;
-    for (char ch : s)
-        if (ch < '0' || ch > '9') return -1;
-    return std::stoi(s);
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    gridlock::Log::error("[Shell]: " + message);
+    return code;
 }
 
-// "WxH" with sides from 16 to 16384; false with a message otherwise.
-bool parseScreen(AppOptions& o) {
-    std::size_t x = o.screen.find('x');
-    if (x != std::string::npos) {
-        o.width = side(o.screen.substr(0, x));
-        o.height = side(o.screen.substr(x + 1));
-        if (o.width >= 16 && o.height >= 16 && o.width <= 16384 && o.height <= 16384) return true;
+// Settings, data folder, log file, preference store, screen and sound: everything outside
+// the engine. Returns 0, or the exit code after a message.
+int openOutsideWorld(const AppOptions& o) {
+    if (!o.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.assetsDir, ec))
+            return fail(kBadFlag, "--assets: " + o.assetsDir + " is not a folder");
+        gridlock::AssetFolder::set(o.assetsDir);
     }
-    std::fprintf(stderr,
-                 "--screen: expected WIDTHxHEIGHT with sides from 16 to 16384 (like 720x1280), "
-                 "got \"%s\"\n",
-                 o.screen.c_str());
-    return false;
+    if (!o.settingsFile.empty()) {
+        gridlock::Result<void> loaded = gridlock::Settings::load(o.settingsFile);
+        if (!loaded) return fail(kBadInput, loaded.error());
+    }
+    gridlock::Result<std::filesystem::path> folder = gridlock::DataFolder::open(o.dataDir);
+    if (!folder) return fail(kBadInput, folder.error());
+    gridlock::Log::openFile((folder.value() / kLogFileName).string());
+    gridlock::Result<void> prefs = gridlock::Preferences::openInFolder(folder.value());
+    if (!prefs) return fail(kBadInput, prefs.error());
+    gridlock::Result<void> screen = gridlock::Device::applyScreen(o.screen);
+    if (!screen) return fail(kBadFlag, "--screen: " + screen.error());
+
+    std::uint64_t seed = o.seedGiven ? o.seed : (std::uint64_t{std::random_device{}()} << 32) ^
+                                                    std::random_device{}();
+    gridlock::Random::global().setSeed(seed);
+    gridlock::Log::info("[Shell]: Random seed " + std::to_string(seed));
+    return 0;
+}
+
+// Physics, interface events and the scenes, on the engine just made; then the frame loop.
+int runGame(gridlock::Engine& engine, const AppOptions& o,
+            const std::function<int(gridlock::Engine&)>& loop) {
+    gridlock::PhysicsWorld physics;
+    std::shared_ptr<gridlock::DemoScene> demo;
+    if (o.demo) {
+        demo = gridlock::buildDemoScene();  // brings its own event system
+        return loop(engine);
+    }
+    // One event system for the whole run, on an object no scene change removes.
+    gridlock::SceneObject* events = gridlock::SceneObject::create("EventSystem");
+    events->addComponent<gridlock::EventSystem>();
+    engine.keepAcrossLoads(*events);
+
+    auto modules = Kestrel::Content::LoadStartupModules();
+    if (!modules) return fail(kBadInput, modules.error());
+    engine.setBuildScenes({Kestrel::Content::LoadingSceneRecipe(modules.value()),
+                           Kestrel::Content::GameSceneRecipe()});
+    Kestrel::GameLoading::AddOnLoadingFinished(
+        [] { gridlock::Log::info("[Shell]: Loading is over: the game scene is ready"); });
+    engine.loadScene(0);
+    int code = loop(engine);
+    // Writes handed to the save writer finish before the process ends.
+    Kestrel::SaveController::WaitForWrites();
+    return code;
 }
 
 int run(const AppOptions& o) {
@@ -72,45 +143,38 @@ int run(const AppOptions& o) {
     loop.screenshotPath = o.screenshotPath;
     loop.quitAfter = o.quitAfter;
 
+    if (o.headless && (o.screenshotAfter >= 0.0 || !o.screenshotPath.empty()))
+        return fail(kBadFlag,
+                    "--screenshot needs a window: drop --headless (add --offscreen to render "
+                    "unseen)");
+    if (int code = openOutsideWorld(o)) return code;
+    auto audio = gridlock::AudioDevice::open(o.headless ? gridlock::AudioOutput::None
+                                                        : gridlock::AudioOutput::System);
+
     if (o.headless) {
-        if (o.screenshotAfter >= 0.0 || !o.screenshotPath.empty()) {
-            std::fprintf(stderr,
-                         "--screenshot needs a window: drop --headless (add --offscreen "
-                         "to render unseen)\n");
-            return 2;
-        }
-        gridlock::Screen::setSize(o.width, o.height);
         gridlock::Engine engine(std::make_unique<gridlock::ExactClock>());
         auto renderer = gridlock::Renderer::createNull();
         renderer->install(engine);
-        std::shared_ptr<gridlock::DemoScene> demo;
-        if (o.demo) demo = gridlock::buildDemoScene();
-        return gridlock::runHeadless(engine, loop);
+        return runGame(engine, o,
+                       [&](gridlock::Engine& e) { return gridlock::runHeadless(e, loop); });
     }
 
     gridlock::WindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
+    wo.width = gridlock::Screen::width();
+    wo.height = gridlock::Screen::height();
     wo.allowOffscreen = o.offscreen;
     wo.forceOffscreen = o.offscreen;
     auto window = gridlock::Window::open(wo);
-    if (!window) {
-        std::fprintf(stderr, "%s\n", window.error().c_str());
-        return 1;
-    }
+    if (!window) return fail(kBadInput, window.error());
     auto renderer = gridlock::Renderer::createGl();
-    if (!renderer) {
-        std::fprintf(stderr, "Cannot draw: %s\n", renderer.error().c_str());
-        return 1;
-    }
+    if (!renderer) return fail(kBadInput, "Cannot draw: " + renderer.error());
     gridlock::Log::info("[Shell]: " + renderer.value()->description() + ", video driver " +
                         window.value()->videoDriver());
     gridlock::Engine engine;
     renderer.value()->install(engine);
-    std::shared_ptr<gridlock::DemoScene> demo;
-    if (o.demo) demo = gridlock::buildDemoScene();
-    int code = gridlock::runWindowed(engine, *window.value(), *renderer.value(), loop);
-    return code;
+    return runGame(engine, o, [&](gridlock::Engine& e) {
+        return gridlock::runWindowed(e, *window.value(), *renderer.value(), loop);
+    });
 }
 
 }  // namespace
@@ -120,6 +184,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     addFlags(app, options);
     CLI11_PARSE(app, argc, argv);
-    if (!parseScreen(options)) return 2;
-    return run(options);
+    int code = run(options);
+    gridlock::Preferences::close();
+    gridlock::Log::closeFile();
+    return code;
 }

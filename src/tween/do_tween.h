@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/curve.h"
 #include "platform/core/handle.h"
@@ -110,9 +111,16 @@ class DoTween : public gridlock::Component {
     }
 
     virtual void IncrementLoopChangeValues() {
-        TValue step = endValue - startValue;
-        startValue = endValue;
-        endValue = endValue + step;
+        if constexpr (std::is_same_v<TValue, gridlock::Color>) {
+            // Colours step on all four channels.
+            const gridlock::Color s = startValue, e = endValue;
+            startValue = e;
+            endValue = {e.r + (e.r - s.r), e.g + (e.g - s.g), e.b + (e.b - s.b), e.a + (e.a - s.a)};
+        } else {
+            TValue step = endValue - startValue;
+            startValue = endValue;
+            endValue = endValue + step;
+        }
     }
 
     void onDisabled() override { TweenExtensions::KillActive(tweenCase); }

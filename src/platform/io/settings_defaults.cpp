@@ -29,6 +29,9 @@ std::span<const SettingDefinition> settingDefinitions() {
          "package identifiers reported as installed on desktop (phones ask the system)"},
         {"device.urlOpener", T::String, std::string("xdg-open"),
          "desktop program that opens a URL given as its only argument"},
+        {"startup.gameSceneDelay", T::Float, 20.f,
+         "seconds of game time the loading scene waits before it loads the game scene", 0,
+         3600},
     };
     return table;
 }

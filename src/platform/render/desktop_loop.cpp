@@ -5,9 +5,12 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/application.h"
 #include "platform/render/back_button.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -31,15 +34,29 @@ bool saveScreenshot(Renderer& renderer, const std::string& path) {
     return true;
 }
 
+// Keeps the screen awake while the game asks it never to sleep; any other timeout leaves
+// the choice to the system's own settings.
+void applySleepTimeout(int& applied) {
+    int wanted = Application::sleepTimeout();
+    if (wanted == applied) return;
+    applied = wanted;
+    if (wanted == Application::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 }  // namespace
 
 int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOptions& options) {
     std::vector<PointerEvent> pointers;
-    const auto framePeriod = std::chrono::microseconds(16667);
+    int appliedSleepTimeout = Application::sleepTimeout() - 1;  // forces the first apply
     while (true) {
         auto frameStart = std::chrono::steady_clock::now();
         pointers.clear();
         WindowInput input = window.poll(pointers);
+        if (input.focusLost) Application::notifyFocus(false);
+        if (input.focusGained) Application::notifyFocus(true);
         if (input.quit) return 0;
         if (input.back && !BackButton::press()) return 0;
         if (input.toggleFullscreen) window.setFullscreen(!window.fullscreen());
@@ -65,9 +82,15 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
         }
         if (options.quitAfter >= 0.0 && now >= options.quitAfter) return 0;
         window.swap();
-        // An offscreen window has no vsync to pace it.
-        if (window.offscreen() && options.screenshotAfter < 0.0)
+        applySleepTimeout(appliedSleepTimeout);
+        // Vsync paces a visible window at the display's rate; the target rate may ask for
+        // fewer frames, and an offscreen window has no vsync at all. Timed screenshots run
+        // unpaced.
+        if (options.screenshotAfter < 0.0) {
+            const auto framePeriod =
+                std::chrono::microseconds(1000000 / Application::targetFrameRate());
             std::this_thread::sleep_until(frameStart + framePeriod);
+        }
     }
 }
 

@@ -151,6 +151,15 @@ WindowInput Window::poll(std::vector<PointerEvent>& out) {
                     syncScreen();
                     input.resized = true;
                 }
+                // Only the last change of a batch matters: lost then regained is focused.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    input.focusGained = true;
+                    input.focusLost = false;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.focusLost = true;
+                    input.focusGained = false;
+                }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;

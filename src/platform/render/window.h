@@ -32,6 +32,8 @@ struct WindowInput {
     bool toggleFullscreen = false;  // F11
     bool screenshot = false;        // F12
     bool resized = false;
+    bool focusGained = false;  // the window took the keyboard focus
+    bool focusLost = false;    // the window lost it (another window, minimised)
 };
 
 class Window {

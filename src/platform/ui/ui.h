@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
+#include "platform/ui/layout_element.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/reference_scaler.h"
 #include "platform/ui/safe_area.h"

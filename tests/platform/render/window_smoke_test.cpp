@@ -182,7 +182,7 @@ TEST_F(GameBinary, BadScreenSizesAreRefusedByName) {
     for (const char* bad : {"720", "0x100", "720x1280x3", "wide"}) {
         RunResult r = run({"--headless", "--screen", bad});
         EXPECT_EQ(r.exitCode, 2) << bad;
-        EXPECT_NE(r.output.find("--screen: expected WIDTHxHEIGHT"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("--screen: Screen size"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(bad), std::string::npos) << r.output;
     }
 }

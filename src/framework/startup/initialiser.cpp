@@ -1,0 +1,108 @@
+#include "framework/startup/initialiser.h"
+
+#include "framework/save/save_controller.h"
+#include "framework/startup/audio_controller_seam.h"
+#include "framework/startup/game_loading.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/io/settings.h"
+#include "platform/render/application.h"
+
+namespace Kestrel {
+
+namespace {
+
+struct StartupState {
+    gridlock::Ref<gridlock::Canvas> systemCanvas;
+    gridlock::Ref<gridlock::SceneObject> initialiserObject;
+    bool isInitialised = false;
+    bool isStartInitialised = false;
+};
+
+StartupState& startup() {
+    static StartupState s;
+    return s;
+}
+
+}  // namespace
+
+gridlock::Canvas* Initialiser::SystemCanvas() {
+    return startup().systemCanvas.get();
+}
+
+gridlock::SceneObject* Initialiser::InitialiserSceneObject() {
+    return startup().initialiserObject.get();
+}
+
+bool Initialiser::IsInititalized() {
+    return startup().isInitialised;
+}
+
+bool Initialiser::IsStartInitialized() {
+    return startup().isStartInitialised;
+}
+
+float Initialiser::GameSceneDelay() {
+    return gridlock::Settings::getFloat("startup.gameSceneDelay");
+}
+
+void Initialiser::ResetForTests() {
+    startup() = StartupState{};
+}
+
+void Initialiser::onCreated() {
+    // Every start-up object applies the screen settings, also a second one.
+    screenSettings.Initialise();
+    StartupState& s = startup();
+    if (s.isInitialised) return;
+    s.isInitialised = true;
+    s.systemCanvas = systemCanvas;
+    s.initialiserObject = &object();
+    gridlock::Engine::current().keepAcrossLoads(object());
+    if (initSettings) initSettings->Init(*this);
+}
+
+void Initialiser::onEnabled() {
+    focusListener_ = gridlock::Application::addFocusListener([](bool hasFocus) {
+        // Losing focus may be the last chance to write (the player switches away and the
+        // system ends the process); gaining it changes nothing.
+        if (!hasFocus) SaveController::Save();
+    });
+}
+
+void Initialiser::onDisabled() {
+    gridlock::Application::removeFocusListener(focusListener_);
+    focusListener_ = 0;
+}
+
+void Initialiser::onFirstFrame() {
+    if (startup().isStartInitialised) return;
+    startModules();
+    startRoutine(loadGameSceneAfter(GameSceneDelay()));
+}
+
+void Initialiser::Initialise(bool loadingScene) {
+    if (startup().isStartInitialised) return;
+    startModules();
+    if (loadingScene)
+        startRoutine(loadGameSceneAfter(GameSceneDelay()));
+    else
+        GameLoading::SimpleLoad();
+}
+
+void Initialiser::onDestroyed() {
+    startup().isInitialised = false;
+}
+
+void Initialiser::startModules() {
+    if (initSettings) initSettings->StartInit(*this);
+    AudioControllerSeam::CreateAudioListener();
+    startup().isStartInitialised = true;
+}
+
+gridlock::Routine Initialiser::loadGameSceneAfter(float seconds) {
+    co_await gridlock::WaitSeconds(seconds);
+    GameLoading::LoadGameScene();
+}
+
+}  // namespace Kestrel

@@ -1,0 +1,47 @@
+#include "framework/startup/loading_graphics.h"
+
+#include "framework/startup/game_loading.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "tween/tween_kinds_ui.h"
+
+namespace Kestrel {
+
+void LoadingGraphics::onCreated() {
+    gridlock::Engine::current().keepAcrossLoads(object());
+    if (gridlock::Text* text = loadingText.get()) text->setText(kLoadingText);
+}
+
+void LoadingGraphics::onEnabled() {
+    loadingListener_ = GameLoading::AddOnLoading(
+        [this](float state, const std::string& message) { OnLoading(state, message); });
+    finishedListener_ = GameLoading::AddOnLoadingFinished([this] { OnLoadingFinished(); });
+}
+
+void LoadingGraphics::onDisabled() {
+    GameLoading::RemoveOnLoading(loadingListener_);
+    GameLoading::RemoveOnLoadingFinished(finishedListener_);
+    loadingListener_ = finishedListener_ = 0;
+}
+
+void LoadingGraphics::OnLoading(float, const std::string& message) {
+    if (gridlock::Text* text = loadingText.get()) text->setText(message);
+}
+
+void LoadingGraphics::OnLoadingFinished() {
+    // The screen goes once the background has faded; the object is held by a checked handle
+    // in case something else removed it meanwhile.
+    gridlock::Ref<gridlock::SceneObject> screen(&object());
+    auto destroyScreen = [screen] {
+        if (gridlock::SceneObject* o = screen.get()) gridlock::destroy(o);
+    };
+    if (gridlock::Text* text = loadingText.get())
+        TweenExtensions::DOFade(*text, 0.f, FADE_DURATION, 0.f, true);
+    if (gridlock::Image* background = backgroundImage.get())
+        TweenExtensions::DOFade(*background, 0.f, FADE_DURATION, 0.f, true)
+            ->OnComplete(destroyScreen);
+    else
+        destroyScreen();
+}
+
+}  // namespace Kestrel
