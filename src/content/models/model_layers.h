@@ -1,0 +1,13 @@
+#pragma once
+// Physics layers the board's models put their colliders on.
+
+namespace Kestrel::Models {
+
+inline constexpr int kBorderLayer = 11;       // solid curbs around the board
+inline constexpr int kRoadTriggerLayer = 12;  // where a car leaves the board for the road
+inline constexpr int kPropLayer = 13;         // tappable scenery
+inline constexpr int kCoinsGatherLayer = 15;  // the coins' destination
+
+inline constexpr const char* kCoinsGatherTag = "CoinsGatherPoint";
+
+}  // namespace Kestrel::Models

@@ -1,0 +1,136 @@
+#include "content/models/parking_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/models/car_model.h"
+#include "content/models/car_palette.h"
+#include "content/models/model_colors.h"
+#include "content/models/model_parts.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+
+namespace Kestrel::Models {
+
+using gridlock::Color;
+using gridlock::Texture;
+using gridlock::Vertex;
+namespace P = Palette;
+
+namespace {
+
+// Where the marks are, in pattern units: one unit is a cell deep or a bay across.
+constexpr float kEdgeLineFrom = 0.16f;  // from the strip's outer edge (0.25 outside the board)
+constexpr float kEdgeLineTo = 0.25f;
+constexpr float kBayMarkTo = 1.55f;     // bay marks reach 1.3 cells into the board
+constexpr float kBayMarkHalfWidth = 0.035f;
+constexpr float kMiddleV = 0.7f;        // the plain band the middle strip samples
+
+// Coverage of a mark [a, b] over the pixel [p0, p1], for soft but crisp edges.
+float coverage(float a, float b, float p0, float p1) {
+    return std::clamp((std::min(b, p1) - std::max(a, p0)) / (p1 - p0), 0.f, 1.f);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> makeParkingPatternTexture() {
+    const int w = kPatternBayPixels * kPatternBays, h = kPatternCellPixels * kPatternCells;
+    auto t = std::make_shared<Texture>(w, h);
+    const float bayWidth = 1.f;  // in bay units; the world width of a bay is about a cell
+    for (int y = 0; y < h; ++y) {
+        float v0 = static_cast<float>(y) / kPatternCellPixels;
+        float v1 = static_cast<float>(y + 1) / kPatternCellPixels;
+        float edge = coverage(kEdgeLineFrom, kEdgeLineTo, v0, v1);
+        float along = coverage(kEdgeLineFrom, kBayMarkTo, v0, v1);
+        for (int x = 0; x < w; ++x) {
+            float u0 = static_cast<float>(x) / kPatternBayPixels;
+            float u1 = static_cast<float>(x + 1) / kPatternBayPixels;
+            // Bay marks on every bay boundary, the tile's edges included (they wrap).
+            float across = 0.f;
+            for (int k = 0; k <= kPatternBays; ++k) {
+                float c = bayWidth * static_cast<float>(k);
+                across = std::max(
+                    across, coverage(c - kBayMarkHalfWidth, c + kBayMarkHalfWidth, u0, u1));
+            }
+            float paint = std::max(edge, along * across);
+            t->setPixel(x, y, Color(paint, paint, paint, 1.f));
+        }
+    }
+    t->setWrap(gridlock::TextureWrap::Repeat);
+    t->setFilter(gridlock::TextureFilter::Linear);
+    t->markChanged();
+    return t;
+}
+
+std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth) {
+    auto m = std::make_shared<gridlock::Material>(gridlock::Shader::find("Pattern"));
+    m->setTexture("_PatternTex", makeParkingPatternTexture());
+    m->setColor("_ColorA", P::kBoardAsphalt);
+    m->setColor("_LineColorA", P::kBoardLine);
+    m->setColor("_ColorB", P::kCalmAsphalt);
+    m->setColor("_LineColorB", P::kCalmLine);
+    m->setVector("_Tiling", {static_cast<float>(std::max(1, boardWidth / 3)), 1.f, 0.f, 0.f});
+    m->setFloat("_BlendCoef", 0.f);
+    return m;
+}
+
+std::shared_ptr<gridlock::Mesh> parkingStripMesh(ParkingStrip strip) {
+    float x0 = 0.f, z0 = 0.f;
+    if (strip == ParkingStrip::Near) x0 = z0 = -1.f;
+    float x1 = x0 + 1.f, z1 = z0 + 1.f;
+    // v along z: from the near edge up (near strip), from the far edge down (far strip).
+    float vNear = 0.f, vFar = 1.f;
+    if (strip == ParkingStrip::Far) std::swap(vNear, vFar);
+    if (strip == ParkingStrip::Middle) vNear = vFar = kMiddleV;
+    glm::vec3 up(0.f, 1.f, 0.f);
+    std::vector<Vertex> v = {{{x0, 0.f, z0}, up, {0.f, vNear}},
+                             {{x0, 0.f, z1}, up, {0.f, vFar}},
+                             {{x1, 0.f, z1}, up, {1.f, vFar}},
+                             {{x1, 0.f, z0}, up, {1.f, vNear}}};
+    const char* names[] = {"Near Parking Strip", "Middle Parking Strip", "Far Parking Strip"};
+    return std::make_shared<gridlock::Mesh>(names[static_cast<int>(strip)], std::move(v),
+                                            std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+}
+
+gridlock::SceneObject* buildParkingStrip(gridlock::Transform& parent, const std::string& name,
+                                         ParkingStrip strip,
+                                         const std::shared_ptr<gridlock::Material>& material) {
+    gridlock::SceneObject* o = addChild(parent, name);
+    auto* r = o->addComponent<gridlock::MeshRenderer>(parkingStripMesh(strip), material);
+    r->setCastShadows(false);
+    return o;
+}
+
+gridlock::SceneObject* buildFreeParking(gridlock::Transform& parent, const std::string& name,
+                                        glm::vec3 position, int bays, int parkedCars,
+                                        int colorSeed) {
+    gridlock::SceneObject* lot = addChild(parent, name, position);
+    const float bay = 1.1f, depth = 2.6f;
+    float width = bay * static_cast<float>(bays);
+    gridlock::MeshBuilder b;
+    addFlat(b, {-0.2f, -0.2f}, {width + 0.2f, depth + 0.2f}, 0.004f, P::kBoardAsphalt);
+    addBox(b, {width * 0.5f, 0.006f, depth - 0.06f}, {width, 0.006f, 0.08f}, P::kBoardLine);
+    for (int i = 0; i <= bays; ++i)
+        addBox(b, {bay * static_cast<float>(i), 0.006f, depth * 0.5f + 0.3f},
+               {0.07f, 0.006f, depth - 0.6f}, P::kBoardLine);
+    // A low curb stop in each bay.
+    for (int i = 0; i < bays; ++i)
+        addRoundedBox(b, {bay * (static_cast<float>(i) + 0.5f), 0.04f, depth - 0.35f},
+                      {0.6f, 0.08f, 0.12f}, 0.03f, 1, P::kCurbLight);
+    addMergedRenderer(*lot, b, name, 0.f, false);
+
+    std::vector<Color> colors = CarPalette();
+    for (int i = 0; i < std::min(parkedCars, bays); ++i) {
+        int bayIndex = (i * 2 + colorSeed) % bays;
+        gridlock::SceneObject* car =
+            addChild(*lot, "Parked Car",
+                     {bay * (static_cast<float>(bayIndex) + 0.5f), 0.f, depth * 0.5f + 0.1f});
+        CarLook look{2, colors[static_cast<std::size_t>(colorSeed + i * 3) % colors.size()],
+                     i + colorSeed};
+        BuildCar(*car, look);
+    }
+    return lot;
+}
+
+}  // namespace Kestrel::Models
