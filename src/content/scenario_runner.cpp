@@ -1,0 +1,290 @@
+#include "content/scenario_runner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "board/movable_controller.h"
+#include "board/obstacle_controller.h"
+#include "board/ui_touch_handler.h"
+#include "game/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/level/level_solver.h"
+#include "game/level/placement.h"
+#include "game/level_controller.h"
+#include "game/level_objects_spawner.h"
+#include "platform/core/engine.h"
+
+namespace Kestrel {
+
+namespace {
+
+constexpr double kFrameDelta = 1.0 / 60.0;
+constexpr int kReadyTimeoutFrames = 60 * 120;
+constexpr int kSettleTimeoutFrames = 60 * 30;
+
+bool parseFloat(const std::string& s, float& out) {
+    std::istringstream in(s);
+    in >> out;
+    return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+bool parseInt(const std::string& s, int& out) {
+    std::istringstream in(s);
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+struct Shape {
+    const char* name;
+    std::size_t args;
+};
+const Shape kShapes[] = {{"wait", 1}, {"tap", 2},   {"drag", 5}, {"swipe-car", 2},
+                         {"state", 0}, {"solve", 0}, {"quit", 0}};
+
+// The anchor cell a car or obstacle stands on now, from its position (the placement rule
+// read backwards).
+glm::ivec2 cellOf(glm::vec3 position, glm::vec3 offset, int angle, int rows) {
+    glm::vec3 anchor = position - offset - AngleCorrection(angle);
+    return {static_cast<int>(std::lround(anchor.x)), rows - static_cast<int>(std::lround(anchor.z))};
+}
+
+const char* stageName() {
+    if (GameController::WinStage) return "win";
+    if (GameController::StartStage) return "start";
+    return "play";
+}
+
+bool ready() {
+    return GameController::instance && LevelController::CurrentLevel() && CameraController::MainCamera() &&
+           LevelController::Environment();
+}
+
+}  // namespace
+
+bool ScenarioRunner::Load(std::istream& script, std::string& error) {
+    std::string text;
+    int line = 0;
+    while (std::getline(script, text)) {
+        ++line;
+        std::istringstream words(text);
+        Command c;
+        c.line = line;
+        if (!(words >> c.name) || c.name[0] == '#') continue;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        const Shape* shape = nullptr;
+        for (const Shape& s : kShapes)
+            if (c.name == s.name) shape = &s;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(line) + ": " + why;
+            return false;
+        };
+        if (!shape) return fail("unknown command \"" + c.name + "\"");
+        if (c.args.size() != shape->args)
+            return fail("\"" + c.name + "\" takes " + std::to_string(shape->args) + " argument(s), got " +
+                        std::to_string(c.args.size()));
+        float f;
+        int i;
+        if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0.f)) return fail("wait needs seconds >= 0");
+        if (c.name == "tap" && (!parseFloat(c.args[0], f) || !parseFloat(c.args[1], f)))
+            return fail("tap needs two numbers");
+        if (c.name == "drag") {
+            for (int k = 0; k < 5; ++k)
+                if (!parseFloat(c.args[static_cast<std::size_t>(k)], f)) return fail("drag needs five numbers");
+            parseFloat(c.args[4], f);
+            if (f < 0.f) return fail("drag needs seconds >= 0");
+        }
+        if (c.name == "swipe-car") {
+            if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");
+            const std::string& d = c.args[1];
+            if (d != "up" && d != "down" && d != "left" && d != "right")
+                return fail("swipe-car needs up, down, left or right");
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+void ScenarioRunner::Frames(gridlock::Engine& engine, int count) {
+    for (int i = 0; i < count; ++i) engine.frame();
+}
+
+void ScenarioRunner::Seconds(gridlock::Engine& engine, double seconds) {
+    Frames(engine, static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9)));
+}
+
+void ScenarioRunner::Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2, double seconds) {
+    using gridlock::PointerEvent;
+    using gridlock::PointerPhase;
+    glm::vec2 from(x1, y1), to(x2, y2), last = from;
+    engine.pushPointerEvent({PointerPhase::Down, 0, from, {0.f, 0.f}});
+    engine.frame();
+    int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9)));
+    for (int i = 1; i <= steps; ++i) {
+        glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        engine.pushPointerEvent({PointerPhase::Drag, 0, p, p - last});
+        last = p;
+        engine.frame();
+    }
+    engine.pushPointerEvent({PointerPhase::Up, 0, to, {0.f, 0.f}});
+    engine.frame();
+}
+
+bool ScenarioRunner::SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
+                              std::ostream& err) {
+    MovableController* car = LevelObjectsSpawner::GetCar(index);
+    gridlock::Camera* camera = CameraController::MainCamera();
+    if (!car || !camera) {
+        err << "swipe-car: there is no car " << index << " on the board (" << LevelObjectsSpawner::MovablesCount()
+            << " cars)\n";
+        return false;
+    }
+    glm::vec3 s = camera->worldToScreenPoint(car->Position());
+    glm::vec2 d = direction == "up" ? glm::vec2(0, 1) : direction == "down" ? glm::vec2(0, -1)
+                                    : direction == "left" ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+    glm::vec2 end = glm::vec2(s) + d * 120.f;
+    Drag(engine, s.x, s.y, end.x, end.y, 0.1);
+    return true;
+}
+
+bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
+    for (int i = 0; i < kSettleTimeoutFrames; ++i) {
+        bool settled = UITouchHandler::Enabled();
+        for (const auto& car : LevelObjectsSpawner::movables)
+            if (car && !car->IsFinishing() && (car->isMoving || car->isCollisionMovement)) settled = false;
+        if (settled) return true;
+        engine.frame();
+    }
+    return false;
+}
+
+bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
+    const Level* current = LevelController::CurrentLevel();
+    gridlock::Camera* camera = CameraController::MainCamera();
+    if (!current || !camera) {
+        err << "solve: no level is on the board\n";
+        return false;
+    }
+    if (!WaitUntilBoardSettles(engine)) {
+        err << "solve: the board never came to rest\n";
+        return false;
+    }
+    // The board as it stands: the cars still parked, at the cells they stand on now.
+    Level board;
+    board.size = current->size;
+    board.obstacles = current->obstacles;
+    std::vector<gridlock::Ref<MovableController>> cars;
+    for (const auto& car : LevelObjectsSpawner::movables) {
+        if (!car || car->IsFinishing() || !car->Data()) continue;
+        MovableObjectData d = *car->Data();
+        d.position = cellOf(car->Position(), car->offset, d.angle, current->size.y);
+        board.movableObjects.push_back(d);
+        cars.push_back(car);
+    }
+    auto solution = LevelSolver::Solve(board);
+    if (!solution) {
+        err << "solve: the board cannot be cleared from here\n";
+        return false;
+    }
+    for (const LevelSolver::Move& move : solution->moves) {
+        if (!WaitUntilBoardSettles(engine)) {
+            err << "solve: the board never came to rest\n";
+            return false;
+        }
+        MovableController* car = cars[static_cast<std::size_t>(move.car)].get();
+        if (!car) continue;
+        glm::vec3 from = camera->worldToScreenPoint(car->Position());
+        glm::vec3 to = camera->worldToScreenPoint(car->Position() + BoardModel::WorldVector(move.direction));
+        glm::vec2 direction = glm::normalize(glm::vec2(to) - glm::vec2(from));
+        glm::vec2 end = glm::vec2(from) + direction * 120.f;
+        Drag(engine, from.x, from.y, end.x, end.y, 0.1);
+    }
+    // The last cars drive off; the level is won when the last one arrives.
+    for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i) engine.frame();
+    return true;
+}
+
+std::string ScenarioRunner::StateLine() {
+    nlohmann::json state;
+    state["stage"] = stageName();
+    state["currentLevelId"] = GameController::CurrentLevelId();
+    state["actualLevelId"] = GameController::ActualLevelId();
+    state["inputEnabled"] = UITouchHandler::Enabled();
+    state["levelText"] = GameController::GameUI().LevelText();
+    const Level* level = LevelController::CurrentLevel();
+    const int rows = level ? level->size.y : 0;
+    state["levelSize"] = level ? nlohmann::json::array({level->size.x, level->size.y}) : nlohmann::json(nullptr);
+    nlohmann::json cars = nlohmann::json::array();
+    for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i) {
+        MovableController* car = LevelObjectsSpawner::GetCar(i);
+        if (!car || !car->Data()) continue;
+        glm::ivec2 cell = cellOf(car->Position(), car->offset, car->Data()->angle, rows);
+        cars.push_back({{"index", i},
+                        {"kind", car->Data()->MovableObject()->name},
+                        {"cell", {cell.x, cell.y}},
+                        {"angle", car->Data()->angle},
+                        {"moving", car->isMoving},
+                        {"finishing", car->IsFinishing()},
+                        {"interactable", car->IsInteractable()},
+                        {"tilting", car->IsTilting()},
+                        {"bumping", car->isCollisionMovement},
+                        {"waiting", car->IsWaitingForOtherCarToPass()}});
+    }
+    state["cars"] = cars;
+    nlohmann::json obstacles = nlohmann::json::array();
+    for (const auto& o : LevelObjectsSpawner::obstacles) {
+        if (!o || !o->Data()) continue;
+        glm::ivec2 cell = cellOf(o->Position(), o->offset, o->Data()->angle, rows);
+        obstacles.push_back({{"kind", o->Data()->Obstacle()->name},
+                             {"cell", {cell.x, cell.y}},
+                             {"angle", o->Data()->angle},
+                             {"tilting", o->IsTilting()}});
+    }
+    state["obstacles"] = obstacles;
+    return state.dump();
+}
+
+bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::ostream& out, std::ostream& err) {
+    auto f = [&](std::size_t i) {
+        float v = 0.f;
+        parseFloat(c.args[i], v);
+        return v;
+    };
+    if (c.name == "wait") {
+        Seconds(engine, f(0));
+    } else if (c.name == "tap") {
+        Drag(engine, f(0), f(1), f(0), f(1), 0.0);
+    } else if (c.name == "drag") {
+        Drag(engine, f(0), f(1), f(2), f(3), f(4));
+    } else if (c.name == "swipe-car") {
+        int index = 0;
+        parseInt(c.args[0], index);
+        return SwipeCar(engine, index, c.args[1], err);
+    } else if (c.name == "state") {
+        out << StateLine() << std::endl;
+    } else if (c.name == "solve") {
+        return Solve(engine, err);
+    }
+    return true;
+}
+
+int ScenarioRunner::Run(gridlock::Engine& engine, std::ostream& out, std::ostream& err) {
+    for (int i = 0; i < kReadyTimeoutFrames && !ready(); ++i) engine.frame();
+    if (!ready()) {
+        err << "scenario: the game scene did not become ready\n";
+        return 1;
+    }
+    for (const Command& c : commands_) {
+        if (c.name == "quit") return 0;
+        if (!Execute(engine, c, out, err)) {
+            err << "scenario: line " << c.line << " (" << c.name << ") failed\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Kestrel

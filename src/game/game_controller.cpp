@@ -1,0 +1,207 @@
+#include "game/game_controller.h"
+
+#include "board/ui_touch_handler.h"
+#include "framework/save/save_controller.h"
+#include "game/camera_controller.h"
+#include "game/game_audio_controller.h"
+#include "game/level/skin_templates.h"
+#include "game/level_controller.h"
+#include "game/level_objects_spawner.h"
+#include "game/level_pool_handler.h"
+#include "game/task_programme.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/io/preference_store.h"
+
+namespace Kestrel {
+
+using gridlock::Preferences;
+
+gridlock::Ref<GameController> GameController::instance;
+LevelSave* GameController::levelSave = nullptr;
+bool GameController::StartStage = false;
+bool GameController::WinStage = false;
+bool GameController::skipp = false;
+
+namespace {
+// Tuning and levels when the scene gave none (a test scene): empty but valid.
+const Kestrel::LevelDatabase& emptyDatabase() {
+    static const Kestrel::LevelDatabase db;
+    return db;
+}
+const Kestrel::GameConfigurations& emptyConfigurations() {
+    static const Kestrel::GameConfigurations c;
+    return c;
+}
+}  // namespace
+
+RememberingHud& GameController::fallbackHud() {
+    static RememberingHud hud;
+    return hud;
+}
+
+void GameController::ResetForTests() {
+    instance.reset();
+    levelSave = nullptr;
+    StartStage = WinStage = skipp = false;
+    fallbackHud() = RememberingHud();
+}
+
+const Kestrel::GameConfigurations& GameController::GameConfigurations() {
+    return instance && instance->gameConfigurations ? *instance->gameConfigurations : emptyConfigurations();
+}
+
+const Kestrel::LevelDatabase& GameController::LevelDatabase() {
+    return instance && instance->levelDatabase ? *instance->levelDatabase : emptyDatabase();
+}
+
+GameHud& GameController::GameUI() {
+    return instance && instance->gameUI ? *instance->gameUI : fallbackHud();
+}
+
+int GameController::CurrentLevelId() { return levelSave ? levelSave->CurrentLevelID : 0; }
+void GameController::SetCurrentLevelId(int value) {
+    if (levelSave) levelSave->CurrentLevelID = value;
+}
+int GameController::ActualLevelId() { return levelSave ? levelSave->ActualLevelID : 0; }
+void GameController::SetActualLevelId(int value) {
+    if (levelSave) levelSave->ActualLevelID = value;
+}
+
+void GameController::onCreated() {
+    instance = this;
+    SaveController::Initialise(false, false, -1.f);
+    levelSave = SaveController::GetSaveObject<LevelSave>("level");
+}
+
+void GameController::onFirstFrame() {
+    LevelController::Init();
+    StartLevel(ActualLevelId(), true);
+    StartStage = true;
+    WinStage = false;
+}
+
+void GameController::StartGame() {
+    StartStage = false;
+    LevelController::LoadObstaclesAndCars();
+    GameUI().SetSkipButtonVisibility(true);
+    if (LevelController::CurrentLevel()) CameraController::ChangeAngleToGamePosition(*LevelController::CurrentLevel());
+}
+
+void GameController::NextLevel(bool withTransition) {
+    CalculateNextLevel(withTransition);
+    SaveController::ForceSave();
+}
+
+void GameController::CalculateNextLevel(bool withTransition) {
+    const int count = LevelDatabase().LevelsCount();
+    SetCurrentLevelId(CurrentLevelId() + 1);
+    if (CurrentLevelId() < count) {
+        SetActualLevelId(CurrentLevelId());
+    } else if (count > 1) {
+        // Past the last level: a random level, never the one just played.
+        const int previous = ActualLevelId();
+        do {
+            SetActualLevelId(gridlock::Random::global().range(0, count));
+        } while (ActualLevelId() == previous);
+    } else {
+        SetActualLevelId(0);  // a single level repeats
+    }
+    UITouchHandler::CanReplay = false;
+    if (withTransition)
+        StartLevelWithTransition(ActualLevelId());
+    else
+        StartLevel(ActualLevelId(), StartStage);
+}
+
+void GameController::StartLevel(int levelId, bool withLogo) {
+    const Level* level = LevelDatabase().GetLevel(levelId);
+    if (!level) {
+        gridlock::Log::error("[GameController]: There is no level " + std::to_string(levelId));
+        return;
+    }
+    if (withLogo)
+        LevelController::InitLevelWithLogo(*level);
+    else
+        LevelController::InitLevel(*level);
+    CameraController::Init(*level);
+    GameUI().SetLevelText(CurrentLevelId());
+}
+
+void GameController::StartLevelWithTransition(int levelId) {
+    const Level* level = LevelDatabase().GetLevel(levelId);
+    if (level) LevelController::InitLevelWithTransition(*level);
+    GameUI().SetLevelText(CurrentLevelId());
+    WinStage = false;
+}
+
+void GameController::PreviousLevel() {
+    if (ActualLevelId() >= 1) {
+        SetActualLevelId(ActualLevelId() - 1);
+        SetCurrentLevelId(ActualLevelId());
+    }
+    StartLevel(ActualLevelId(), StartStage);
+}
+
+void GameController::FirstLevel() {
+    SetCurrentLevelId(0);
+    SetActualLevelId(0);
+    StartLevel(0, StartStage);
+}
+
+void GameController::PrevLevelDev() {
+    LevelController::DestroyLevel();
+    PreviousLevel();
+}
+
+void GameController::FirstLevelDev() {
+    LevelController::DestroyLevel();
+    FirstLevel();
+}
+
+void GameController::FinishLevel() {
+    if (TaskProgramme::DaysCompleteTimerTaskingApp() <= 0.0) {
+        const int t = Preferences::getInt("task", 0);
+        if (t == 9) {
+            Preferences::setInt("task", 0);
+            const int d = Preferences::getInt("TaskingAppDaysCompleted", 0);
+            TaskProgramme::SetTask(d + 1, true);
+            TaskProgramme::CallSaveTasksToDBFunction(true);
+            Preferences::setInt("TaskingAppDaysCompleted", d + 1);
+            TaskProgramme::CreateNewTimer("TaskingAppDaysTimer", 24.0 * 60.0 * 60.0);
+        } else {
+            Preferences::setInt("task", t + 1);
+        }
+    }
+    WinStage = true;
+    GameAudioController::VibrateLevelFinish();
+}
+
+void GameController::SkipLevel() {
+    skipp = true;
+    if (instance) instance->startRoutine(LevelObjectsSpawner::HideBounceCars());
+    LevelController::FinishLevel();
+    FinishLevel();
+}
+
+void GameController::ReplayLevel() {
+    if (LevelController::isReplaying) return;
+    LevelController::ReplayLevel();
+}
+
+void GameController::SetCarSkin(const gridlock::Template& skin) {
+    if (!skin.data<CarProductBehavior>()) return;
+    LevelPoolHandler::DeleteMovablesPools();
+    LevelPoolHandler::InitMovablePools();
+    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty()) LevelObjectsSpawner::SpawnCars(true);
+}
+
+void GameController::SetEnvironmentSkin(const gridlock::Template& skin) {
+    if (!skin.data<EnvironmentProductBehavior>()) return;
+    LevelController::ResetEnvironment();
+    LevelPoolHandler::DeleteObstaclePools();
+    LevelPoolHandler::InitObstaclePools();
+    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty()) LevelObjectsSpawner::SpawnObstacles(true);
+}
+
+}  // namespace Kestrel

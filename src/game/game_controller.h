@@ -1,0 +1,64 @@
+#pragma once
+// Owns the game as a whole: start-up of the other controllers, the two level counters and
+// their save object, the start and win stages, finishing, skipping and replaying levels,
+// and skin changes coming from the store.
+
+#include <memory>
+
+#include "game/game_hud.h"
+#include "game/level/game_configurations.h"
+#include "game/level/level.h"
+#include "game/level_save.h"
+#include "platform/core/component.h"
+
+namespace Kestrel {
+
+class GameController : public gridlock::Component {
+public:
+    // Set in the scene.
+    std::shared_ptr<const Kestrel::LevelDatabase> levelDatabase;
+    std::shared_ptr<const Kestrel::GameConfigurations> gameConfigurations;
+    GameHud* gameUI = nullptr;  // the HUD page; a remembering stand-in until it is set
+
+    static gridlock::Ref<GameController> instance;
+    static LevelSave* levelSave;
+    static bool StartStage;
+    static bool WinStage;
+    static bool skipp;
+
+    static const Kestrel::GameConfigurations& GameConfigurations();
+    static const Kestrel::LevelDatabase& LevelDatabase();
+    static GameHud& GameUI();
+
+    static int CurrentLevelId();
+    static void SetCurrentLevelId(int value);
+    static int ActualLevelId();
+    static void SetActualLevelId(int value);
+
+    static void StartGame();
+    static void NextLevel(bool withTransition);
+    static void CalculateNextLevel(bool withTransition);
+    static void StartLevel(int levelId, bool withLogo);
+    static void StartLevelWithTransition(int levelId);
+    static void PreviousLevel();
+    static void FirstLevel();
+    static void PrevLevelDev();
+    static void FirstLevelDev();
+    static void FinishLevel();
+    static void SkipLevel();
+    static void ReplayLevel();
+    // Skin changes from the store: `skin` is the selected product's template.
+    static void SetCarSkin(const gridlock::Template& skin);
+    static void SetEnvironmentSkin(const gridlock::Template& skin);
+
+    static void ResetForTests();
+
+protected:
+    void onCreated() override;
+    void onFirstFrame() override;
+
+private:
+    static RememberingHud& fallbackHud();
+};
+
+}  // namespace Kestrel
