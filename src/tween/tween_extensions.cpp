@@ -190,6 +190,11 @@ TweenCasePtr DOFieldOfView(gridlock::Camera& camera, float v, float time, float 
     return make<TweenCaseFieldOfView>(time, delay, unscaled, type, camera, v);
 }
 
+TweenCasePtr DOSize(gridlock::Camera& camera, float v, float time, float delay, bool unscaled,
+                    TweenType type) {
+    return make<TweenCaseOrthographicSize>(time, delay, unscaled, type, camera, v);
+}
+
 bool KillActive(const TweenCasePtr& tweenCase) {
     if (!tweenCase || !tweenCase->isActive) return false;
     tweenCase->Kill();

@@ -130,6 +130,10 @@ TweenCasePtr DOFieldOfView(gridlock::Camera& tweenObject, float resultValue, flo
                            float delay = 0.f, bool unscaledTime = false,
                            TweenType tweenType = TweenType::Frame);
 
+// The orthographic size (half the view's height) of an orthographic camera.
+TweenCasePtr DOSize(gridlock::Camera& tweenObject, float resultValue, float time, float delay = 0.f,
+                    bool unscaledTime = false, TweenType tweenType = TweenType::Frame);
+
 // --- Generic --------------------------------------------------------------------------
 
 // Hands (startValue, resultValue, eased progress) to the action every tick and

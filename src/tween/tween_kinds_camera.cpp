@@ -16,4 +16,18 @@ void TweenCaseFieldOfView::DefaultComplete() {
     tweenObject->setFieldOfView(resultValue);
 }
 
+TweenCaseOrthographicSize::TweenCaseOrthographicSize(gridlock::Camera& camera, float result)
+    : TweenCaseFunction<gridlock::Camera*, float>(&camera, result), camera_(&camera) {
+    parentObject = &camera.object();
+    startValue = camera.orthographicSize();
+}
+
+void TweenCaseOrthographicSize::Invoke(float) {
+    tweenObject->setOrthographicSize(Lerp(Interpolate(state)));
+}
+
+void TweenCaseOrthographicSize::DefaultComplete() {
+    tweenObject->setOrthographicSize(resultValue);
+}
+
 }  // namespace Kestrel

@@ -3,6 +3,10 @@
 // a graphic's colour and alpha, an image's fill, a text's font size, a layout element's
 // preferred height and a transparency group's opacity. An operation on a graphic (image or
 // text) that animates a rectangle acts on the graphic's own rect node.
+//
+// The engine has no separate sprite or 3D text: both are an image or a text on a world-space
+// canvas, so their colour, fade and whole-number font size are the graphic and text
+// operations here.
 
 #include <glm/glm.hpp>
 

@@ -74,21 +74,26 @@ gridlock::Routine GameLoading::LoadSceneRoutine(SimpleCallback onSceneLoaded) {
 
     gridlock::Engine& engine = gridlock::Engine::current();
     const int nextScene = engine.activeScene().buildIndex() + 1;
-    if (engine.loadedSceneCount() < nextScene) gridlock::Log::error("[Loading]: First scene is missing!");
+    // The next scene must exist in the build's list (counting the loaded scenes instead would
+    // never notice a missing one); the load is attempted either way and fails on its own.
+    if (engine.buildSceneCount() <= nextScene)
+        gridlock::Log::error("[Loading]: First scene is missing!");
 
     const double minimumFinishTime = startedAt + MINIMUM_LOADING_TIME;
     s.loadingOperation = engine.loadSceneAsync(nextScene);
     // A load that could not start (logged by the engine) has nothing to wait for.
     if (s.loadingOperation) s.loadingOperation->setAllowActivation(false);
 
-    while (true) {
+    // Looked at from the frame after the load started: the load cannot be done before.
+    bool finished = false;
+    while (!finished) {
+        co_await gridlock::nextFrame();
         const double now = gridlock::Time::realtimeSinceStartup();
         s.onLoading.invoke(1.f, s.loadingMessage);
         const std::shared_ptr<gridlock::SceneLoad> operation = s.loadingOperation;
         if (operation && operation->progress() >= kActivationProgress)
             operation->setAllowActivation(true);
-        if ((!operation || operation->isDone()) && now >= minimumFinishTime) break;
-        co_await gridlock::nextFrame();
+        finished = (!operation || operation->isDone()) && now >= minimumFinishTime;
     }
 
     while (!s.isReadyToHide)

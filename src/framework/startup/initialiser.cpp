@@ -56,6 +56,7 @@ void Initialiser::onCreated() {
     StartupState& s = startup();
     if (s.isInitialised) return;
     s.isInitialised = true;
+    isFirst_ = true;
     s.systemCanvas = systemCanvas;
     s.initialiserObject = &object();
     gridlock::Engine::current().keepAcrossLoads(object());
@@ -63,6 +64,9 @@ void Initialiser::onCreated() {
 }
 
 void Initialiser::onEnabled() {
+    // Only the first start-up object saves: a second one (the loading scene loaded again)
+    // does nothing beyond the screen settings.
+    if (!isFirst_ || focusListener_ != 0) return;
     focusListener_ = gridlock::Application::addFocusListener([](bool hasFocus) {
         // Losing focus may be the last chance to write (the player switches away and the
         // system ends the process); gaining it changes nothing.
@@ -71,6 +75,7 @@ void Initialiser::onEnabled() {
 }
 
 void Initialiser::onDisabled() {
+    if (focusListener_ == 0) return;
     gridlock::Application::removeFocusListener(focusListener_);
     focusListener_ = 0;
 }
@@ -91,7 +96,9 @@ void Initialiser::Initialise(bool loadingScene) {
 }
 
 void Initialiser::onDestroyed() {
-    startup().isInitialised = false;
+    // Only the object that created the modules gives the flag up: a second start-up object
+    // going with its scene must not let a third one create every service again.
+    if (isFirst_) startup().isInitialised = false;
 }
 
 void Initialiser::startModules() {

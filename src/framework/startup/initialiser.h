@@ -62,6 +62,7 @@ class Initialiser final : public gridlock::Component {
     void startModules();
     gridlock::Routine loadGameSceneAfter(float seconds);
 
+    bool isFirst_ = false;  // this object created the modules
     int focusListener_ = 0;
 };
 

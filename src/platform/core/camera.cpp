@@ -17,6 +17,11 @@ void Camera::setFieldOfView(float degrees) {
     fieldOfView_ = std::clamp(degrees, 1e-3f, 179.f);
 }
 
+void Camera::setOrthographicSize(float halfHeight) {
+    // A zero or negative height would flatten or mirror the view.
+    orthographicSize_ = std::max(halfHeight, 1e-3f);
+}
+
 void Camera::setClipPlanes(float nearClip, float farClip) {
     if (!(nearClip > 0.f) || !(farClip > nearClip)) {
         Log::error("[Camera]: Clip planes need 0 < near < far");
@@ -48,6 +53,11 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
+    if (orthographic_) {
+        const float halfWidth = orthographicSize_ * aspect();
+        return glm::ortho(-halfWidth, halfWidth, -orthographicSize_, orthographicSize_, near_,
+                          far_);
+    }
     return glm::perspective(glm::radians(fieldOfView_), aspect(), near_, far_);
 }
 

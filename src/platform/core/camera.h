@@ -1,7 +1,7 @@
 #pragma once
-// A perspective camera. It looks along its object's forward axis (+z) with y up. Screen
-// points are pixels with the origin at the lower-left corner (see pointer.h); the view is
-// the whole screen. The render backend reads the matrices from here.
+// A perspective (or, when asked, orthographic) camera. It looks along its object's forward axis
+// (+z) with y up. Screen points are pixels with the origin at the lower-left corner (see
+// pointer.h); the view is the whole screen. The render backend reads the matrices from here.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +25,12 @@ class Camera : public Component {
   public:
     float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
     void setFieldOfView(float degrees);
+    // An orthographic camera sees a box orthographicSize high on each side of its axis (half
+    // the view's height, in world units) and the aspect's share of that wide.
+    bool orthographic() const { return orthographic_; }
+    void setOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    float orthographicSize() const { return orthographicSize_; }
+    void setOrthographicSize(float halfHeight);
     float nearClip() const { return near_; }
     float farClip() const { return far_; }
     void setClipPlanes(float nearClip, float farClip);
@@ -70,6 +76,8 @@ class Camera : public Component {
 
   private:
     float fieldOfView_ = 60.f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.f;
     float near_ = 0.3f;
     float far_ = 1000.f;
     float aspectOverride_ = 0.f;

@@ -64,6 +64,28 @@ TEST_F(CameraTest, VerticalFieldOfViewAndAspectShapeTheView) {
     EXPECT_FLOAT_EQ(camera->aspect(), 2.f);
 }
 
+// Orthographic: orthographicSize world units above the axis at any distance, the aspect's
+// share of that to the side, and parallel rays.
+TEST_F(CameraTest, OrthographicSizeAndAspectShapeTheView) {
+    camera->transform().setPosition({0, 0, 0});
+    camera->transform().setRotation(glm::quat(1, 0, 0, 0));
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(4.f);
+    camera->setAspect(0.5f);
+    for (float distance : {1.f, 10.f, 50.f}) {
+        EXPECT_NEAR(camera->worldToScreenPoint({0, 4, distance}).y, 1280.f, 0.05f) << distance;
+        EXPECT_NEAR(camera->worldToScreenPoint({2, 0, distance}).x, 720.f, 0.05f) << distance;
+    }
+    Ray corner = camera->screenPointToRay({0, 0});
+    EXPECT_NEAR(corner.direction.z, 1.f, 1e-5f);
+    EXPECT_NEAR(corner.origin.x, -2.f, 1e-3f);
+    EXPECT_NEAR(corner.origin.y, -4.f, 1e-3f);
+    camera->setOrthographic(false);
+    EXPECT_NEAR(camera->worldToScreenPoint({0, 10.f * std::tan(glm::radians(30.f)), 10}).y, 1280.f,
+                0.5f)
+        << "back to the perspective view";
+}
+
 TEST_F(CameraTest, BoxVisibilityFollowsTheViewVolume) {
     camera->transform().setPosition({0, 0, 0});
     camera->transform().setRotation(glm::quat(1, 0, 0, 0));

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -192,6 +193,45 @@ TEST_F(GameBinary, UnreadableScreenshotPathIsAnError) {
                        (dir / "no-such-folder" / "shot.png").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("Cannot write picture"), std::string::npos) << r.output;
+}
+
+// Paths the game cannot use stop the start with the path and the reason, exit code 1, before
+// anything is written: the player's earlier data stays as it was.
+TEST_F(GameBinary, UnusableSettingsFileOrDataFolderIsRefusedAndNothingIsWritten) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "save") << "earlier progress";
+    const fs::path plainFile = dir / "plain-file";
+    std::ofstream(plainFile) << "not a folder";
+    const std::string missing = (dir / "missing.json").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--settings", missing, "--data-dir", data.string()}, "Cannot read " + missing + ": "},
+        {{"--settings", data.string(), "--data-dir", data.string()},
+         "Cannot read " + data.string() + ": not a regular file"},
+        {{"--data-dir", plainFile.string()},
+         "Data folder " + plainFile.string() + " is not a directory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--headless", "--quit-after", "0"});
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"save"}) << "no log, preferences or save written";
+    std::ifstream save(data / "save");
+    std::string kept((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "earlier progress");
+    std::ifstream plain(plainFile);
+    std::string text((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a folder");
 }
 
 }  // namespace
