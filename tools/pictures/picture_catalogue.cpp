@@ -1,0 +1,31 @@
+#include "picture_catalogue.h"
+
+namespace Kestrel::pictures {
+
+const std::vector<Picture>& pictureCatalogue() {
+    static const std::vector<Picture> all = {
+        {"title.png", 512, 256, drawTitle},
+        {"coin.png", 256, 256, drawCoin},
+        {"icon_video.png", 256, 256, drawVideoIcon},
+        // Buttons have the 5:2 shape of the win panel's button so they show undistorted.
+        {"button_green.png", 320, 128, drawGreenButton},
+        {"button_yellow.png", 320, 128, drawYellowButton},
+        {"button_grey.png", 320, 128, drawGreyButton},
+        {"icon_replay.png", 256, 256, drawReplayIcon},
+        {"icon_skip.png", 256, 256, drawSkipIcon},
+        {"icon_shop.png", 256, 256, drawShopIcon},
+        {"icon_first_level.png", 256, 256, drawFirstLevelIcon},
+        {"icon_previous_level.png", 256, 256, drawPreviousLevelIcon},
+        {"icon_next_level.png", 256, 256, drawNextLevelIcon},
+        {"round_shadow.png", 128, 128, drawRoundShadow},
+    };
+    return all;
+}
+
+RgbaImage renderPicture(const Picture& picture) {
+    Canvas canvas(picture.width, picture.height);
+    picture.draw(canvas);
+    return {picture.width, picture.height, canvas.toRgba8()};
+}
+
+}  // namespace Kestrel::pictures

@@ -1,0 +1,38 @@
+#pragma once
+// Every picture the game ships from this tool: its file name, its size and how it is drawn.
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "png_file.h"
+
+namespace Kestrel::pictures {
+
+struct Picture {
+    std::string file;  // name inside the pictures folder
+    int width = 0;
+    int height = 0;
+    void (*draw)(Canvas&) = nullptr;
+};
+
+const std::vector<Picture>& pictureCatalogue();
+
+RgbaImage renderPicture(const Picture& picture);
+
+// The drawings, one per picture.
+void drawTitle(Canvas& canvas);
+void drawCoin(Canvas& canvas);
+void drawVideoIcon(Canvas& canvas);
+void drawGreenButton(Canvas& canvas);
+void drawYellowButton(Canvas& canvas);
+void drawGreyButton(Canvas& canvas);
+void drawReplayIcon(Canvas& canvas);
+void drawSkipIcon(Canvas& canvas);
+void drawShopIcon(Canvas& canvas);
+void drawFirstLevelIcon(Canvas& canvas);
+void drawPreviousLevelIcon(Canvas& canvas);
+void drawNextLevelIcon(Canvas& canvas);
+void drawRoundShadow(Canvas& canvas);
+
+}  // namespace Kestrel::pictures
