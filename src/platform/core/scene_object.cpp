@@ -27,8 +27,15 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+namespace {
+std::uint64_t createdObjects = 0;
+}  // namespace
+
+std::uint64_t SceneObject::createdCount() { return createdObjects; }
+
 SceneObject* SceneObject::create(std::string name, Transform* parent) {
     Engine& engine = Engine::current();
+    ++createdObjects;
     std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name)));
     SceneObject* object = owned.get();
     if (parent) {

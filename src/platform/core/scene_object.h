@@ -3,6 +3,7 @@
 // Create objects through SceneObject::create or a Template; destroy them with
 // Engine::destroy (deferred to the end of the frame). Hold them across frames with Ref.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ class SceneObject : public Tracked {
 
     // A new active object at the origin, in the active scene or under the parent.
     static SceneObject* create(std::string name, Transform* parent = nullptr);
+    // How many scene objects have been created in this process (templates and pools
+    // included): tests and benchmarks read it to show that warm pools build nothing new.
+    static std::uint64_t createdCount();
 
     ~SceneObject();
 
