@@ -6,7 +6,9 @@
 //   middleParking,  unit mesh x in [0, 1], z in [0, 1] (pivot at its near-left corner); all
 //   topParking      three share parkingPatternMaterial ("Pattern", _Tiling x = bays / 3)
 //   borders         low curbs, unit length along their local x, centred on their origin,
-//                   left/right turned 90 degrees about y; solid colliders on layer 11
+//                   left/right turned 90 degrees about y; solid colliders on layer 11. The
+//                   right and far ones hang from anchors on the near and far roads, so that
+//                   the controller's local moves keep all four 1.15 beyond the board's edges
 //   topRoad         asphalt x 0..80, z 0..4.5 local; entry trigger x -0.25..80, z -0.25..0.75
 //                   (layer 12); the left side's road and its trigger are children of it
 //   rightRoad       x 0..4.5, z -80..0; trigger x -0.25..0.75, z -80..-0.25
@@ -14,7 +16,11 @@
 //   *EndPoint       empty objects on the lane centres, 2.25 from the board's edge
 //   surroundings    grass, trees, houses, benches, lamps beyond the roads; they leave the
 //                   roads clear where cars drive through them
-//   props           tappable, layer 13, each with a solid box collider and an animator
+//   props           tappable, layer 13, each with a solid box collider and an animator;
+//                   they and the free parkings ride on the far and left surroundings
+//   ground          grass to the horizon; a solid collider on layer 16 tagged "Floor" whose
+//                   top is y = 0, for the reward coins to bounce on
+//   coinsGather...  a trigger box on layer 15 tagged "CoinsGatherPoint", above the board
 //
 // Cars leave the left side driving up (+z), so the left side's road also runs up past the
 // far road and through the far surroundings; its trigger covers only the board's side.

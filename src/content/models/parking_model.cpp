@@ -23,9 +23,9 @@ namespace {
 // Where the marks are, in pattern units: one unit is a cell deep or a bay across.
 constexpr float kEdgeLineFrom = 0.16f;  // from the strip's outer edge (0.25 outside the board)
 constexpr float kEdgeLineTo = 0.25f;
-constexpr float kBayMarkTo = 1.55f;     // bay marks reach 1.3 cells into the board
+constexpr float kBayMarkTo = 1.55f;  // bay marks reach 1.3 cells into the board
 constexpr float kBayMarkHalfWidth = 0.035f;
-constexpr float kMiddleV = 0.7f;        // the plain band the middle strip samples
+constexpr float kMiddleV = 0.7f;  // the plain band the middle strip samples
 
 // Coverage of a mark [a, b] over the pixel [p0, p1], for soft but crisp edges.
 float coverage(float a, float b, float p0, float p1) {
@@ -50,8 +50,8 @@ std::shared_ptr<Texture> makeParkingPatternTexture() {
             float across = 0.f;
             for (int k = 0; k <= kPatternBays; ++k) {
                 float c = bayWidth * static_cast<float>(k);
-                across = std::max(
-                    across, coverage(c - kBayMarkHalfWidth, c + kBayMarkHalfWidth, u0, u1));
+                across = std::max(across,
+                                  coverage(c - kBayMarkHalfWidth, c + kBayMarkHalfWidth, u0, u1));
             }
             float paint = std::max(edge, along * across);
             t->setPixel(x, y, Color(paint, paint, paint, 1.f));
@@ -76,21 +76,46 @@ std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth) {
 }
 
 std::shared_ptr<gridlock::Mesh> parkingStripMesh(ParkingStrip strip) {
-    float x0 = 0.f, z0 = 0.f;
-    if (strip == ParkingStrip::Near) x0 = z0 = -1.f;
-    float x1 = x0 + 1.f, z1 = z0 + 1.f;
-    // v along z: from the near edge up (near strip), from the far edge down (far strip).
-    float vNear = 0.f, vFar = 1.f;
-    if (strip == ParkingStrip::Far) std::swap(vNear, vFar);
-    if (strip == ParkingStrip::Middle) vNear = vFar = kMiddleV;
-    glm::vec3 up(0.f, 1.f, 0.f);
-    std::vector<Vertex> v = {{{x0, 0.f, z0}, up, {0.f, vNear}},
-                             {{x0, 0.f, z1}, up, {0.f, vFar}},
-                             {{x1, 0.f, z1}, up, {1.f, vFar}},
-                             {{x1, 0.f, z0}, up, {1.f, vNear}}};
+    const float x0 = strip == ParkingStrip::Near ? -1.f : 0.f, x1 = x0 + 1.f;
+    const float z0 = strip == ParkingStrip::Near ? -1.f : 0.f;
+    std::vector<Vertex> v;
+    std::vector<std::uint32_t> indices;
+    // A flat quad from z = za to zb (za < zb) at height y, with v = va at za and vb at zb.
+    auto quad = [&](float za, float zb, float va, float vb, float y) {
+        const glm::vec3 up(0.f, 1.f, 0.f);
+        auto i = static_cast<std::uint32_t>(v.size());
+        v.push_back({{x0, y, za}, up, {0.f, va}});
+        v.push_back({{x0, y, zb}, up, {0.f, vb}});
+        v.push_back({{x1, y, zb}, up, {1.f, vb}});
+        v.push_back({{x1, y, za}, up, {1.f, va}});
+        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    };
+    // v runs from the strip's outer edge inwards: up from the near edge on the near strip,
+    // down from the far edge on the far strip. On boards under ten rows these two overlap:
+    // each is a hair higher on the half by its own edge and a hair lower on the other half,
+    // so wherever they overlap the one whose edge is nearer wins and its bay marks show
+    // (where both are low they show the same plain asphalt). The high half reaches a little
+    // over the low one so that no crack opens at the step, whichever side the camera is on.
+    const float step = 0.001f, reach = 0.01f;  // under the roads, which lie at 0.002 and up
+    switch (strip) {
+        case ParkingStrip::Near:
+            quad(z0, z0 + 0.5f + reach, 0.f, 0.5f + reach, step);
+            quad(z0 + 0.5f, z0 + 1.f, 0.5f, 1.f, -step);
+            break;
+        case ParkingStrip::Far:
+            quad(z0, z0 + 0.5f, 1.f, 0.5f, -step);
+            quad(z0 + 0.5f - reach, z0 + 1.f, 0.5f + reach, 0.f, step);
+            break;
+        case ParkingStrip::Middle:
+            // The controller lifts this strip to y = 0.01; the mesh sinks it back below the
+            // other two, so it only fills the gap between them on deep boards and never
+            // draws its plain band across their bay marks on shallow ones.
+            quad(z0, z0 + 1.f, kMiddleV, kMiddleV, -0.012f);
+            break;
+    }
     const char* names[] = {"Near Parking Strip", "Middle Parking Strip", "Far Parking Strip"};
     return std::make_shared<gridlock::Mesh>(names[static_cast<int>(strip)], std::move(v),
-                                            std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+                                            std::move(indices));
 }
 
 gridlock::SceneObject* buildParkingStrip(gridlock::Transform& parent, const std::string& name,

@@ -31,7 +31,7 @@ std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth);
 
 enum class ParkingStrip {
     Near,    // bottomParking: x in [-1, 0], z in [-1, 0]; v = 0 at z = -1
-    Middle,  // middleParking: x in [0, 1], z in [0, 1]; plain band only
+    Middle,  // middleParking: x in [0, 1], z in [0, 1]; plain band only, under the others
     Far,     // topParking: x in [0, 1], z in [0, 1]; v = 0 at z = 1
 };
 std::shared_ptr<gridlock::Mesh> parkingStripMesh(ParkingStrip strip);

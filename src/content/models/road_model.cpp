@@ -41,9 +41,12 @@ void addRoadRenderer(gridlock::SceneObject& object, const RoadFrame& frame, floa
     };
     const auto& plane = *gridlock::Mesh::primitive(gridlock::PrimitiveShape::Plane);
     const auto& box = *gridlock::Mesh::primitive(gridlock::PrimitiveShape::Box);
+    // The asphalt reaches a little over the board's edge: ending exactly there, a hair above
+    // the board, it would show a crack of ground where the camera looks across the edge.
+    const float overlap = 0.05f;
     put(plane,
-        gridlock::placement({(s0 + s1) * 0.5f, 0.f, kRoadWidth * 0.5f}, kNoTurn,
-                            {s1 - s0, 1.f, kRoadWidth}),
+        gridlock::placement({(s0 + s1) * 0.5f, 0.f, (kRoadWidth - overlap) * 0.5f}, kNoTurn,
+                            {s1 - s0, 1.f, kRoadWidth + overlap}),
         P::kRoadAsphalt);
     put(box,
         gridlock::placement({(s0 + s1) * 0.5f, 0.003f, kRoadWidth - 0.3f}, kNoTurn,
@@ -51,7 +54,8 @@ void addRoadRenderer(gridlock::SceneObject& object, const RoadFrame& frame, floa
         P::kRoadLine);
     for (float s = arrowsFrom; s + 1.2f < s1; s += 7.f) {
         if (s < s0) continue;
-        put(box, gridlock::placement({s + 0.45f, 0.003f, kLaneOffset}, kNoTurn, {0.9f, 0.006f, 0.16f}),
+        put(box,
+            gridlock::placement({s + 0.45f, 0.003f, kLaneOffset}, kNoTurn, {0.9f, 0.006f, 0.16f}),
             P::kRoadArrow);
         for (float side : {-1.f, 1.f})
             put(box,
