@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
 
-#include "content/game_scene.h"
-#include "content/loading_scene.h"
+#include "content/game_start.h"
+#include "content/scenario_runner.h"
 #include "framework/save/save_controller.h"
-#include "framework/startup/game_loading.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
@@ -32,7 +33,6 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/demo_scene.h"
-#include "platform/ui/event_system.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ struct AppOptions {
     std::string assetsDir;
     std::uint64_t seed = 0;
     bool seedGiven = false;
+    std::string scenarioFile;
 };
 
 void addFlags(CLI::App& app, AppOptions& o) {
@@ -74,6 +75,8 @@ void addFlags(CLI::App& app, AppOptions& o) {
     app.add_option("--assets", o.assetsDir, "Folder of the game's data (default: the built one)");
     app.add_option("--seed", o.seed, "Seed of the random numbers, for a repeatable run")
         ->each([&o](const std::string&) { o.seedGiven = true; });
+    app.add_option("--scenario", o.scenarioFile,
+                   "Play the commands of this file on the exact clock, then quit");
 }
 
 int fail(int code, const std::string& message) {
@@ -119,18 +122,8 @@ int runGame(gridlock::Engine& engine, const AppOptions& o,
         demo = gridlock::buildDemoScene();  // brings its own event system
         return loop(engine);
     }
-    // One event system for the whole run, on an object no scene change removes.
-    gridlock::SceneObject* events = gridlock::SceneObject::create("EventSystem");
-    events->addComponent<gridlock::EventSystem>();
-    engine.keepAcrossLoads(*events);
-
-    auto modules = Kestrel::Content::LoadStartupModules();
-    if (!modules) return fail(kBadInput, modules.error());
-    engine.setBuildScenes({Kestrel::Content::LoadingSceneRecipe(modules.value()),
-                           Kestrel::Content::GameSceneRecipe()});
-    Kestrel::GameLoading::AddOnLoadingFinished(
-        [] { gridlock::Log::info("[Shell]: Loading is over: the game scene is ready"); });
-    engine.loadScene(0);
+    gridlock::Result<void> started = Kestrel::Content::StartGame(engine);
+    if (!started) return fail(kBadInput, started.error());
     int code = loop(engine);
     // Writes handed to the save writer finish before the process ends.
     Kestrel::SaveController::WaitForWrites();
@@ -150,13 +143,27 @@ int run(const AppOptions& o) {
     if (int code = openOutsideWorld(o)) return code;
     auto audio = gridlock::AudioDevice::open(o.headless ? gridlock::AudioOutput::None
                                                         : gridlock::AudioOutput::System);
+    // A scenario is read whole before anything starts, and runs on the exact clock.
+    std::unique_ptr<Kestrel::ScenarioRunner> scenario;
+    if (!o.scenarioFile.empty()) {
+        std::ifstream file(o.scenarioFile);
+        if (!file) return fail(kBadInput, "--scenario: cannot read " + o.scenarioFile);
+        scenario = std::make_unique<Kestrel::ScenarioRunner>();
+        std::string error;
+        if (!scenario->Load(file, error)) return fail(kBadFlag, o.scenarioFile + ": " + error);
+    }
+    auto makeEngine = [&scenario, &o] {
+        return scenario || o.headless ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
+                                      : std::make_unique<gridlock::Engine>();
+    };
 
     if (o.headless) {
-        gridlock::Engine engine(std::make_unique<gridlock::ExactClock>());
+        auto engine = makeEngine();
         auto renderer = gridlock::Renderer::createNull();
-        renderer->install(engine);
-        return runGame(engine, o,
-                       [&](gridlock::Engine& e) { return gridlock::runHeadless(e, loop); });
+        renderer->install(*engine);
+        return runGame(*engine, o, [&](gridlock::Engine& e) {
+            return scenario ? scenario->Run(e, std::cout, std::cerr) : gridlock::runHeadless(e, loop);
+        });
     }
 
     gridlock::WindowOptions wo;
@@ -170,9 +177,24 @@ int run(const AppOptions& o) {
     if (!renderer) return fail(kBadInput, "Cannot draw: " + renderer.error());
     gridlock::Log::info("[Shell]: " + renderer.value()->description() + ", video driver " +
                         window.value()->videoDriver());
-    gridlock::Engine engine;
-    renderer.value()->install(engine);
-    return runGame(engine, o, [&](gridlock::Engine& e) {
+    auto engine = makeEngine();
+    renderer.value()->install(*engine);
+    if (scenario) {
+        gridlock::Window& w = *window.value();
+        gridlock::Renderer& r = *renderer.value();
+        scenario->SetDisplay({[&w] {
+                                  std::vector<gridlock::PointerEvent> ignored;  // the script plays
+                                  (void)w.poll(ignored);
+                                  w.swap();
+                              },
+                              [&r](const std::string& file) {
+                                  gridlock::Result<void> saved = r.saveScreenshot(file);
+                                  if (!saved) std::fprintf(stderr, "screenshot: %s\n", saved.error().c_str());
+                                  return saved.ok();
+                              }});
+        return runGame(*engine, o, [&](gridlock::Engine& e) { return scenario->Run(e, std::cout, std::cerr); });
+    }
+    return runGame(*engine, o, [&](gridlock::Engine& e) {
         return gridlock::runWindowed(e, *window.value(), *renderer.value(), loop);
     });
 }

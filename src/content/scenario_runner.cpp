@@ -10,13 +10,16 @@
 #include "board/movable_controller.h"
 #include "board/obstacle_controller.h"
 #include "board/ui_touch_handler.h"
+#include "framework/startup/game_loading.h"
 #include "game/camera_controller.h"
+#include "game/environment_controller.h"
 #include "game/game_controller.h"
 #include "game/level/level_solver.h"
 #include "game/level/placement.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "platform/core/engine.h"
+#include "store/currencies_controller.h"
 
 namespace Kestrel {
 
@@ -25,6 +28,8 @@ namespace {
 constexpr double kFrameDelta = 1.0 / 60.0;
 constexpr int kReadyTimeoutFrames = 60 * 120;
 constexpr int kSettleTimeoutFrames = 60 * 30;
+constexpr float kRoofHeight = 0.7f;
+constexpr float kSwipeLength = 120.f;  // pixels, well past the touch handler's threshold
 
 bool parseFloat(const std::string& s, float& out) {
     std::istringstream in(s);
@@ -43,13 +48,30 @@ struct Shape {
     std::size_t args;
 };
 const Shape kShapes[] = {{"wait", 1}, {"tap", 2},   {"drag", 5}, {"swipe-car", 2},
-                         {"state", 0}, {"solve", 0}, {"quit", 0}};
+                         {"state", 0}, {"solve", 0}, {"screenshot", 1}, {"quit", 0}};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
 glm::ivec2 cellOf(glm::vec3 position, glm::vec3 offset, int angle, int rows) {
     glm::vec3 anchor = position - offset - AngleCorrection(angle);
     return {static_cast<int>(std::lround(anchor.x)), rows - static_cast<int>(std::lround(anchor.z))};
+}
+
+// Where a press grabs the car: the middle of its roof, which no car in front can hide.
+glm::vec2 PressPoint(const gridlock::Camera& camera, const MovableController& car) {
+    return glm::vec2(camera.worldToScreenPoint(car.Position() + glm::vec3(0.f, kRoofHeight, 0.f)));
+}
+
+// Whether any part of a car can still be over the board (its centre closer than two cells to
+// it, the half length of the longest car and a little more): a leaving car is in
+// the way of the next swipe until it is off the board.
+bool OnBoard(const MovableController& car) {
+    const Level* level = LevelController::CurrentLevel();
+    if (!level) return false;
+    const glm::vec3 p = car.Position();
+    constexpr float kMargin = 2.f;
+    return p.x > -kMargin && p.x < static_cast<float>(level->size.x) + kMargin && p.z > -kMargin &&
+           p.z < static_cast<float>(level->size.y) + kMargin;
 }
 
 const char* stageName() {
@@ -108,8 +130,15 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
     return true;
 }
 
+void ScenarioRunner::SetDisplay(Display display) { display_ = std::move(display); }
+
+void ScenarioRunner::Step(gridlock::Engine& engine) {
+    engine.frame();
+    if (display_.afterFrame) display_.afterFrame();
+}
+
 void ScenarioRunner::Frames(gridlock::Engine& engine, int count) {
-    for (int i = 0; i < count; ++i) engine.frame();
+    for (int i = 0; i < count; ++i) Step(engine);
 }
 
 void ScenarioRunner::Seconds(gridlock::Engine& engine, double seconds) {
@@ -121,16 +150,16 @@ void ScenarioRunner::Drag(gridlock::Engine& engine, float x1, float y1, float x2
     using gridlock::PointerPhase;
     glm::vec2 from(x1, y1), to(x2, y2), last = from;
     engine.pushPointerEvent({PointerPhase::Down, 0, from, {0.f, 0.f}});
-    engine.frame();
+    Step(engine);
     int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9)));
     for (int i = 1; i <= steps; ++i) {
         glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
         engine.pushPointerEvent({PointerPhase::Drag, 0, p, p - last});
         last = p;
-        engine.frame();
+        Step(engine);
     }
     engine.pushPointerEvent({PointerPhase::Up, 0, to, {0.f, 0.f}});
-    engine.frame();
+    Step(engine);
 }
 
 bool ScenarioRunner::SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
@@ -142,10 +171,10 @@ bool ScenarioRunner::SwipeCar(gridlock::Engine& engine, int index, const std::st
             << " cars)\n";
         return false;
     }
-    glm::vec3 s = camera->worldToScreenPoint(car->Position());
+    glm::vec2 s = PressPoint(*camera, *car);
     glm::vec2 d = direction == "up" ? glm::vec2(0, 1) : direction == "down" ? glm::vec2(0, -1)
                                     : direction == "left" ? glm::vec2(-1, 0) : glm::vec2(1, 0);
-    glm::vec2 end = glm::vec2(s) + d * 120.f;
+    glm::vec2 end = s + d * kSwipeLength;
     Drag(engine, s.x, s.y, end.x, end.y, 0.1);
     return true;
 }
@@ -153,10 +182,12 @@ bool ScenarioRunner::SwipeCar(gridlock::Engine& engine, int index, const std::st
 bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
     for (int i = 0; i < kSettleTimeoutFrames; ++i) {
         bool settled = UITouchHandler::Enabled();
-        for (const auto& car : LevelObjectsSpawner::movables)
-            if (car && !car->IsFinishing() && (car->isMoving || car->isCollisionMovement)) settled = false;
+        for (const auto& car : LevelObjectsSpawner::movables) {
+            if (!car) continue;
+            if (car->IsFinishing() ? OnBoard(*car) : (car->isMoving || car->isCollisionMovement)) settled = false;
+        }
         if (settled) return true;
-        engine.frame();
+        Step(engine);
     }
     return false;
 }
@@ -195,15 +226,28 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             return false;
         }
         MovableController* car = cars[static_cast<std::size_t>(move.car)].get();
-        if (!car) continue;
-        glm::vec3 from = camera->worldToScreenPoint(car->Position());
-        glm::vec3 to = camera->worldToScreenPoint(car->Position() + BoardModel::WorldVector(move.direction));
-        glm::vec2 direction = glm::normalize(glm::vec2(to) - glm::vec2(from));
-        glm::vec2 end = glm::vec2(from) + direction * 120.f;
+        if (!car) {
+            err << "solve: a car of the solution is gone from the board\n";
+            return false;
+        }
+        const glm::vec3 before = car->Position();
+        glm::vec2 from = PressPoint(*camera, *car);
+        glm::vec3 to = camera->worldToScreenPoint(car->Position() + glm::vec3(0.f, kRoofHeight, 0.f) +
+                                                  BoardModel::WorldVector(move.direction));
+        glm::vec2 end = from + glm::normalize(glm::vec2(to) - from) * kSwipeLength;
         Drag(engine, from.x, from.y, end.x, end.y, 0.1);
+        if (!car->isMoving && !car->IsFinishing() && car->Position() == before) {
+            err << "solve: a car did not take its swipe at (" << from.x << ", " << from.y << ")\n";
+            return false;
+        }
     }
     // The last cars drive off; the level is won when the last one arrives.
-    for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i) engine.frame();
+    for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i) Step(engine);
+    if (!GameController::WinStage) {
+        err << "solve: " << LevelObjectsSpawner::MovablesCount() << " cars are still on the board: " << StateLine()
+            << "\n";
+        return false;
+    }
     return true;
 }
 
@@ -214,6 +258,11 @@ std::string ScenarioRunner::StateLine() {
     state["actualLevelId"] = GameController::ActualLevelId();
     state["inputEnabled"] = UITouchHandler::Enabled();
     state["levelText"] = GameController::GameUI().LevelText();
+    state["coins"] = CurrenciesController::Get(Currency::Type::Coins);
+    EnvironmentController* environment = LevelController::Environment();
+    EnvironmentWinPanel* winPanel = environment ? environment->EnvironmentWinPanel() : nullptr;
+    state["rewardText"] = winPanel && winPanel->coinsText ? winPanel->coinsText->text() : std::string();
+    state["winButtonsShown"] = winPanel && winPanel->ButtonsShown();
     const Level* level = LevelController::CurrentLevel();
     const int rows = level ? level->size.y : 0;
     state["levelSize"] = level ? nlohmann::json::array({level->size.x, level->size.y}) : nlohmann::json(nullptr);
@@ -267,13 +316,23 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
         out << StateLine() << std::endl;
     } else if (c.name == "solve") {
         return Solve(engine, err);
+    } else if (c.name == "screenshot") {
+        if (!display_.screenshot) {
+            err << "screenshot: there is no window to take it from (drop --headless; --offscreen keeps it unseen)\n";
+            return false;
+        }
+        return display_.screenshot(c.args[0]);
     }
     return true;
 }
 
 int ScenarioRunner::Run(gridlock::Engine& engine, std::ostream& out, std::ostream& err) {
-    for (int i = 0; i < kReadyTimeoutFrames && !ready(); ++i) engine.frame();
-    if (!ready()) {
+    // Commands start once the loading screen is gone, so that taps reach the game.
+    bool loaded = false;
+    const int handler = GameLoading::AddOnLoadingFinished([&loaded] { loaded = true; });
+    for (int i = 0; i < kReadyTimeoutFrames && !(loaded && ready()); ++i) Step(engine);
+    GameLoading::RemoveOnLoadingFinished(handler);
+    if (!(loaded && ready())) {
         err << "scenario: the game scene did not become ready\n";
         return 1;
     }

@@ -9,11 +9,13 @@
 //                                (up, down, left or right on the screen)
 //   state                        print one JSON line describing the game
 //   solve                        play the current board's shortest solution
+//   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)
 //
 // Screen points are pixels from the lower-left corner. Blank lines and lines starting with
 // '#' are skipped. Commands start once the game scene reports itself ready.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -36,6 +38,14 @@ public:
     // Reads and checks the whole script first; false with a message naming the line when a
     // command is unknown or its arguments are wrong.
     bool Load(std::istream& script, std::string& error);
+    // With a window: what each frame adds after the engine's frame (events, swap), and how a
+    // screenshot is saved. Without one, frames are only stepped.
+    struct Display {
+        std::function<void()> afterFrame;
+        std::function<bool(const std::string& file)> screenshot;
+    };
+    void SetDisplay(Display display);
+
     // Runs the commands, printing state lines to `out`. Returns the process exit code.
     int Run(gridlock::Engine& engine, std::ostream& out, std::ostream& err);
 
@@ -44,6 +54,7 @@ public:
 
 private:
     bool Execute(gridlock::Engine& engine, const Command& c, std::ostream& out, std::ostream& err);
+    void Step(gridlock::Engine& engine);
     void Frames(gridlock::Engine& engine, int count);
     void Seconds(gridlock::Engine& engine, double seconds);
     void Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2, double seconds);
@@ -52,6 +63,7 @@ private:
     bool WaitUntilBoardSettles(gridlock::Engine& engine);
 
     std::vector<Command> commands_;
+    Display display_;
 };
 
 }  // namespace Kestrel

@@ -65,7 +65,14 @@ void EnvironmentController::LinkPanels(Kestrel::EnvironmentWinPanel* winPanel,
                                        Kestrel::EnvironmentStartPanel* startPanel) {
     environmentWinPanel = winPanel;
     environmentStartPanel = startPanel;
-    WinReward::LinkButton(*this);
+    if (winPanel && winPanel->GetX3Button()) {
+        gridlock::Signal<>& click = winPanel->GetX3Button()->onClick();
+        click.clear();
+        gridlock::Ref<EnvironmentController> self(this);
+        click.add([self] {
+            if (self) self->GetX3Click();
+        });
+    }
 }
 
 void EnvironmentController::SetTiling(const Level& level) {
@@ -187,7 +194,7 @@ void EnvironmentController::Init(const EnvironmentController& ref) {
     winAmountOfCoins = ref.winAmountOfCoins;
     if (environmentStartPanel && ref.environmentStartPanel)
         environmentStartPanel->Init(*ref.environmentStartPanel);
-    WinReward::CopyPanel(*this, ref);
+    if (environmentWinPanel && ref.environmentWinPanel) environmentWinPanel->Init(*ref.environmentWinPanel);
 }
 
 void EnvironmentController::FirstTap() {
@@ -239,10 +246,5 @@ void EnvironmentController::EnableBottomLeftAndRight() {
     for (const ObjectRef* o : {&bottomEnvironment, &leftEnvironment, &rightEnvironment})
         if (*o) (*o)->setActive(true);
 }
-
-void EnvironmentController::ShowWinPanel(const Level& level, int reward) { WinReward::Show(*this, level, reward); }
-void EnvironmentController::CollectCoin() { WinReward::CollectCoin(*this); }
-void EnvironmentController::CollectCoins() { WinReward::CollectCoins(*this); }
-void EnvironmentController::GetX3Click() { WinReward::GetX3Click(*this); }
 
 }  // namespace Kestrel

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "tween/tween.h"
 #include "tween/tween_extensions.h"
+#include "tween/tween_kinds_ui.h"
 
 namespace Kestrel {
 
@@ -14,20 +15,6 @@ using gridlock::Ref;
 
 int FontSizeForHeight(float height, float factor) { return static_cast<int>(std::floor(height / 200.f * factor)); }
 
-namespace {
-
-// Fades a graphic or group alpha with the tween engine; the case dies with its target.
-template <class Target>
-void FadeAlpha(const Ref<Target>& target, float to, float time, std::function<void()> done = {}) {
-    if (!target) return;
-    Ref<Target> ref = target;
-    auto tween = Tween::DoFloat(target->alpha(), to, time, [ref](float a) {
-        if (ref) ref->setAlpha(a);
-    });
-    if (done) tween->OnComplete(std::move(done));
-}
-
-}  // namespace
 
 bool EnvironmentStartPanel::PanelActive() const { return startCanvas && startCanvas->object().activeInHierarchy(); }
 
@@ -61,7 +48,8 @@ void EnvironmentStartPanel::ShowStartPanel() {
     if (titleImage) titleImage->setAlpha(0.f);
     if (tapToPlayText) tapToPlayText->transform().setLocalScale(glm::vec3(0.f));
     Ref<EnvironmentStartPanel> self(this);
-    FadeAlpha(titleImage, 1.f, 0.5f, [self] {
+    if (!titleImage) return;
+    TweenExtensions::DOFade(*titleImage, 1.f, 0.5f)->OnComplete([self] {
         UITouchHandler::SetEnabled(true);
         if (!self || !self->tapToPlayText) return;
         TweenExtensions::DOScale(*self->tapToPlayText, 1.f, 2.f)->SetEasing(Ease::Type::BackOut)->OnComplete([self] {
@@ -86,6 +74,8 @@ gridlock::Routine EnvironmentStartPanel::TapTextScale() {
     }
 }
 
-void EnvironmentStartPanel::FadeOut(float blendDuration) { FadeAlpha(startCanvasGroup, 0.f, blendDuration); }
+void EnvironmentStartPanel::FadeOut(float blendDuration) {
+    if (startCanvasGroup) TweenExtensions::DOFade(*startCanvasGroup, 0.f, blendDuration);
+}
 
 }  // namespace Kestrel

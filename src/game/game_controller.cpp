@@ -2,6 +2,8 @@
 
 #include "board/ui_touch_handler.h"
 #include "framework/save/save_controller.h"
+#include "framework/startup/game_loading.h"
+#include "framework/ui/ui_controller.h"
 #include "game/camera_controller.h"
 #include "game/game_audio_controller.h"
 #include "game/level/skin_templates.h"
@@ -9,6 +11,7 @@
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
 #include "game/task_programme.h"
+#include "game/ui_game.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/io/preference_store.h"
@@ -75,10 +78,18 @@ void GameController::onCreated() {
 }
 
 void GameController::onFirstFrame() {
+    if (uiController) uiController->Initialise();
+    if (currenciesController) currenciesController->Initialise();
+    if (UIGame* page = UIController::GetPage<UIGame>()) gameUI = page;
     LevelController::Init();
     StartLevel(ActualLevelId(), true);
     StartStage = true;
     WinStage = false;
+    if (uiController) {
+        uiController->InitialisePages();
+        UIController::ShowPage<UIGame>();
+    }
+    GameLoading::MarkAsReadyToHide();
 }
 
 void GameController::StartGame() {

@@ -5,20 +5,24 @@
 
 #include <memory>
 
+#include "framework/ui/ui_controller.h"
 #include "game/game_hud.h"
 #include "game/level/game_configurations.h"
 #include "game/level/level.h"
 #include "game/level_save.h"
 #include "platform/core/component.h"
+#include "store/currencies_controller.h"
 
 namespace Kestrel {
 
 class GameController : public gridlock::Component {
 public:
     // Set in the scene.
+    gridlock::Ref<UIController> uiController;
+    gridlock::Ref<CurrenciesController> currenciesController;
     std::shared_ptr<const Kestrel::LevelDatabase> levelDatabase;
     std::shared_ptr<const Kestrel::GameConfigurations> gameConfigurations;
-    GameHud* gameUI = nullptr;  // the HUD page; a remembering stand-in until it is set
+    GameHud* gameUI = nullptr;  // the HUD page, found at start; a remembering stand-in without one
 
     static gridlock::Ref<GameController> instance;
     static LevelSave* levelSave;

@@ -9,7 +9,6 @@
 #include "game/level/skin_templates.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
-#include "game/win_reward.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tween/tween.h"
@@ -86,7 +85,7 @@ void LevelController::LoadObstaclesAndCars() {
 void LevelController::InitLevelWithTransition(const Level& level) {
     UITouchHandler::SetEnabled(false);
     currentLevel = &level;
-    WinReward::HideWinCanvas(environment.get());
+    if (environment && environment->EnvironmentWinPanel()) environment->EnvironmentWinPanel()->HideWinCanvas();
     if (environment) environment->NewLevelTransition(level);
     if (instance) {
         instance->startRoutine(LevelObjectsSpawner::SpawnBounceCars());

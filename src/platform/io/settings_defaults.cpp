@@ -32,6 +32,8 @@ std::span<const SettingDefinition> settingDefinitions() {
         {"startup.gameSceneDelay", T::Float, 20.f,
          "seconds of game time the loading scene waits before it loads the game scene", 0,
          3600},
+        {"debug.levelNavigation", T::Bool, false,
+         "show the HUD's first, previous and next level buttons (for testing levels)"},
     };
     return table;
 }

@@ -1,0 +1,15 @@
+#include "content/game_content.h"
+
+#include "game/level/level_loader.h"
+
+namespace Kestrel::Content {
+
+gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& assets) {
+    auto database = std::make_shared<LevelDatabase>();
+    if (auto error = LevelLoader::Load(assets, *database)) return gridlock::Failure{error->message()};
+    auto configurations = std::make_shared<GameConfigurations>();
+    if (auto error = GameConfigurations::Load(assets, *configurations)) return gridlock::Failure{error->message()};
+    return GameContent{std::move(database), std::move(configurations)};
+}
+
+}  // namespace Kestrel::Content

@@ -1,0 +1,200 @@
+// The win screen's reward played on the whole game: the shower, the count on the panel, the
+// interstitial or the skipped level's buttons, a raised reward, the continue tap's credit
+// and the triple reward.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/ads_manager.h"
+#include "board/ui_touch_handler.h"
+#include "content/currencies_content.h"
+#include "framework/pools/pool.h"
+#include "framework/startup/game_loading.h"
+#include "game/coin.h"
+#include "game/coins_rain.h"
+#include "game/environment_controller.h"
+#include "game/game_audio_controller.h"
+#include "game/game_controller.h"
+#include "game/level_controller.h"
+#include "game_rig.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "store/currencies_controller.h"
+
+namespace Kestrel::boardtest {
+namespace {
+
+constexpr const char* kStart = "wait 3\ntap 360 640\nwait 2\n";
+constexpr const char* kStartAndWin = "wait 3\ntap 360 640\nwait 2\nsolve\n";
+// Below the board, clear of the triple-reward button: a continue tap.
+constexpr glm::vec2 kContinueTap{360.f, 120.f};
+// The first shipped level has three cars: a reward of 14 coins.
+constexpr int kReward = 14;
+
+class CoinReward : public ::testing::Test {
+protected:
+    CoinReward() {
+        AdsManager::ResetForTests();
+        GameController::skipp = false;
+        // The scene may not hold the currency registry yet: give it one as the game does.
+        loadedHandler = GameLoading::AddOnLoadingFinished([] {
+            if (CurrenciesController::Instance()) return;
+            auto* registry = gridlock::SceneObject::create("Currencies")->addComponent<CurrenciesController>();
+            registry->currenciesDatabase = Content::DefaultCurrenciesDatabase();
+            registry->Initialise();
+            Content::FillCoinPools();
+        });
+        GameAudioController::cueListener = [this](std::string_view cue, float pitch) {
+            // Landing chimes are at 0.75; counting ones rise above it.
+            if (cue == "PlayFinalCoinCollect" && pitch > Coin::LANDING_PITCH) {
+                countPitches.push_back(pitch);
+                interstitialsAtCount.push_back(AdsManager::InterstitialRequests());
+            }
+        };
+    }
+    ~CoinReward() override {
+        GameLoading::RemoveOnLoadingFinished(loadedHandler);
+        GameAudioController::cueListener = nullptr;
+        AdsManager::ResetForTests();
+    }
+
+    static EnvironmentController& Environment() { return *LevelController::Environment(); }
+    static std::string RewardText() { return GameRig::state()["rewardText"]; }
+    static int Coins() { return CurrenciesController::Get(Currency::Type::Coins); }
+    static Pool& CoinPool() { return *CurrenciesController::GetCurrency(Currency::Type::Coins)->Pool(); }
+    bool CountReaches(int n, double limit = 15.0) {
+        return rig.runUntil([n] { return RewardText() == "+" + std::to_string(n); }, limit);
+    }
+
+    GameRig rig;
+    int loadedHandler = 0;
+    std::vector<float> countPitches;
+    std::vector<int> interstitialsAtCount;
+};
+
+TEST_F(CoinReward, RainsBesideTheFourSidesInTurnInTheOrderOfItsDraws) {
+    rig.play(kStart);
+    const glm::ivec2 size = LevelController::CurrentLevel()->Size();
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    const float altitude = CameraController::instance->Position().y - 10.f;
+    // Left, top, right, bottom: x from..to, z from..to, both ends included.
+    const float ranges[4][4] = {{-3.f, 2.f, -3.f, h + 3.f},
+                                {-3.f, w + 3.f, h - 2.f, h + 3.f},
+                                {w - 2.f, w + 3.f, -3.f, h + 3.f},
+                                {-3.f, w + 3.f, -3.f, 2.f}};
+    constexpr std::uint64_t kSeed = 1234;
+    gridlock::Random::global().setSeed(kSeed);
+    CoinsRain::RainCoins(kReward, Currency::Type::Coins);
+
+    gridlock::Random draws(kSeed);
+    int launched = 0;
+    for (const auto& member : CoinPool().pooledObjects) {
+        if (!member || !member->activeSelf()) continue;
+        const int i = launched++;
+        SCOPED_TRACE("coin " + std::to_string(i));
+        const float* r = ranges[i % 4];
+        const float speed = 20.f + 20.f * draws.value();
+        const float x = draws.range(r[0], r[1]);
+        const float y = altitude + 20.f * draws.value();
+        const float z = draws.range(r[2], r[3]);
+        const float qx = draws.value(), qy = draws.value(), qz = draws.value(), qw = draws.value();
+        const glm::quat rotation = glm::normalize(glm::quat(qw, qx, qy, qz));
+
+        const glm::vec3 at = member->transform().position();
+        EXPECT_NEAR(at.x, x, 1e-3f);
+        EXPECT_NEAR(at.y, y, 1e-3f);
+        EXPECT_NEAR(at.z, z, 1e-3f);
+        EXPECT_NEAR(std::abs(glm::dot(member->transform().rotation(), rotation)), 1.f, 1e-4f);
+        const Coin* coin = member->getComponent<Coin>();
+        EXPECT_NEAR(coin->coinRigidbody->velocity().y, -speed, 1e-3f);
+        EXPECT_FALSE(coin->collided || coin->forceEnabled || coin->triggerable);
+    }
+    EXPECT_EQ(launched, kReward);
+}
+
+TEST_F(CoinReward, CountsEveryArrivalWithARisingPitchAsksForTheInterstitialAndCreditsOnceOnContinue) {
+    rig.play(kStartAndWin);
+    EXPECT_FALSE(UITouchHandler::Enabled());
+    ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
+    EXPECT_EQ(RewardText(), "+14");
+    ASSERT_EQ(countPitches.size(), static_cast<std::size_t>(kReward));
+    for (int k = 1; k <= kReward; ++k)
+        EXPECT_NEAR(countPitches[static_cast<std::size_t>(k - 1)], 0.75f + 0.5f * k / kReward, 1e-5f) << k;
+    EXPECT_FLOAT_EQ(countPitches.back(), 1.25f);
+    EXPECT_EQ(interstitialsAtCount.back(), 0) << "nothing is asked for before the last coin";
+    EXPECT_EQ(AdsManager::InterstitialRequests(), 1);
+    EXPECT_EQ(Coins(), 0) << "the reward waits for the continue tap";
+
+    ASSERT_TRUE(rig.runUntil([] { return UITouchHandler::Enabled(); }, 3.0));
+    rig.harness().tap(kContinueTap);
+    EXPECT_EQ(Coins(), kReward);
+    rig.seconds(3.0);
+    EXPECT_EQ(Coins(), kReward);
+    EXPECT_EQ(GameRig::state()["currentLevelId"], 1);
+    EXPECT_EQ(GameRig::state()["stage"], "play");
+}
+
+TEST_F(CoinReward, ACoinThatNeverReachesTheTriggerIsCountedTwoSecondsIntoItsPull) {
+    rig.play(kStartAndWin);
+    // Nothing can be caught: every coin gives up its pull.
+    Environment().coinsGatherTrigger->transform().setPosition({0.f, -500.f, 0.f});
+    gridlock::SceneObject* first = nullptr;
+    for (const auto& member : CoinPool().pooledObjects)
+        if (member && member->activeSelf()) {
+            first = member.get();
+            break;
+        }
+    ASSERT_TRUE(first);
+    const Coin* coin = first->getComponent<Coin>();
+    ASSERT_TRUE(rig.runUntil([coin] { return coin->forceEnabled; }, 10.0));
+    const double pullStarted = gridlock::Time::time();
+    ASSERT_TRUE(rig.runUntil([first] { return !first->activeSelf(); }, 5.0));
+    // Two seconds of pull, then the 0.15 s shrink before it is counted.
+    EXPECT_NEAR(gridlock::Time::time() - pullStarted, 2.15, 0.06);
+    EXPECT_TRUE(CountReaches(kReward));
+    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 5.0));
+}
+
+TEST_F(CoinReward, ARewardRaisedWhileTheScreenIsUpDecidesAgainWhenTheCountReachesIt) {
+    rig.play(kStartAndWin);
+    ASSERT_TRUE(rig.runUntil([] { return AdsManager::InterstitialRequests() == 1; }, 15.0));
+    // What the ad orchestrator does after a rewarded interstitial.
+    CoinsRain::RainBonusCoins(40, 10);
+    EXPECT_EQ(Environment().winAmountOfCoins, kReward + 10);
+    ASSERT_TRUE(CountReaches(kReward + 40, 20.0));
+    EXPECT_EQ(AdsManager::InterstitialRequests(), 2) << "once at 14, once at 24, never past it";
+    EXPECT_EQ(interstitialsAtCount[kReward + 10 - 1], 1);
+    EXPECT_EQ(interstitialsAtCount[kReward + 10], 2);
+}
+
+TEST_F(CoinReward, ASkippedLevelShowsTheButtonsAtOnceWithoutAnInterstitial) {
+    rig.play(kStart);
+    GameController::SkipLevel();
+    ASSERT_TRUE(CountReaches(kReward));
+    EXPECT_TRUE(Environment().EnvironmentWinPanel()->getX3Button->object().activeSelf());
+    EXPECT_FALSE(GameController::skipp);
+    EXPECT_EQ(AdsManager::InterstitialRequests(), 0);
+}
+
+TEST_F(CoinReward, TheTripleRewardRainsFourTimesMoreCreditsAtOnceAndAgainWhenCountedThenMovesOn) {
+    rig.play(kStartAndWin);
+    ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
+    Environment().GetX3Click();
+    EXPECT_EQ(Coins(), 0) << "nothing before the video is watched";
+    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    EXPECT_EQ(Environment().winAmountOfCoins, 5 * kReward);
+    EXPECT_EQ(Coins(), 5 * kReward);
+    EXPECT_FALSE(UITouchHandler::Enabled());
+    int falling = 0;
+    for (const auto& member : CoinPool().pooledObjects) falling += member && member->activeSelf();
+    EXPECT_EQ(falling, 4 * kReward);
+
+    ASSERT_TRUE(CountReaches(5 * kReward, 20.0));
+    EXPECT_EQ(Coins(), 10 * kReward);
+    EXPECT_EQ(GameRig::state()["currentLevelId"], 1);
+    EXPECT_EQ(AdsManager::InterstitialRequests(), 1) << "the triple reward's count asks for no ad";
+}
+
+}  // namespace
+}  // namespace Kestrel::boardtest

@@ -1,0 +1,58 @@
+// Whole levels played through the scenario runner: the first tap, the solver's solution of
+// every shipped level, the win and the continue to the next level.
+
+#include "game_rig.h"
+
+namespace Kestrel::boardtest {
+namespace {
+
+constexpr const char* kStartThenPlay = R"(
+wait 3
+state
+tap 360 640
+wait 2
+state
+)";
+
+TEST(LevelFlow, FirstTapStartsTheLevel) {
+    GameRig rig;
+    auto states = rig.play(kStartThenPlay);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["stage"], "start");
+    EXPECT_EQ(states[0]["cars"].size(), 0u) << "no cars before the first tap";
+    EXPECT_EQ(states[0]["levelText"], "LEVEL 1");
+    EXPECT_EQ(states[1]["stage"], "play");
+    EXPECT_EQ(states[1]["cars"].size(), 3u);
+    for (const auto& car : states[1]["cars"]) EXPECT_TRUE(car["interactable"]) << car;
+}
+
+TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
+    GameRig rig;
+    std::string script = "wait 3\ntap 360 640\nwait 2\n";
+    constexpr int kLevels = 8;
+    // The coin shower is counted and the buttons come in before a tap continues.
+    for (int i = 0; i < kLevels; ++i) script += "state\nsolve\nwait 12\nstate\ntap 360 640\nwait 4\n";
+    script += "state\n";
+    auto states = rig.play(script);
+    ASSERT_EQ(states.size(), 2u * kLevels + 1);
+    for (int i = 0; i < kLevels; ++i) {
+        const auto& before = states[2 * i];
+        const auto& won = states[2 * i + 1];
+        EXPECT_EQ(before["stage"], "play") << "level " << i + 1;
+        EXPECT_EQ(before["currentLevelId"], i);
+        EXPECT_EQ(won["stage"], "win") << "level " << i + 1 << ": " << won;
+        EXPECT_EQ(won["cars"].size(), 0u);
+        EXPECT_TRUE(won["winButtonsShown"]) << "level " << i + 1;
+        EXPECT_EQ(won["coins"], before["coins"]) << "the reward is credited on continue, not before";
+        if (i + 1 < kLevels) {
+            const int reward = std::stoi(won["rewardText"].get<std::string>().substr(1));
+            EXPECT_EQ(states[2 * i + 2]["coins"], won["coins"].get<int>() + reward) << "level " << i + 1;
+        }
+    }
+    const auto& last = states.back();
+    EXPECT_EQ(last["currentLevelId"], kLevels);
+    EXPECT_EQ(last["stage"], "play");
+}
+
+}  // namespace
+}  // namespace Kestrel::boardtest
