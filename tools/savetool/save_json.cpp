@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "framework/save/nrbf_writer.h"
+#include "framework/save/save_hash.h"
 
 namespace Kestrel::savetool {
 
@@ -42,11 +45,25 @@ Json textToJson(const std::optional<std::string>& text) {
     return text ? Json(*text) : Json(nullptr);
 }
 
+// The names the game saves its objects under, so that a dump can say whose record a hash is.
+// Only the hash is stored; a name here is a reading aid and is ignored on write.
+const char* KnownSaveName(std::int32_t hash) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n{"level"};
+        for (int kind = 0; kind < 8; ++kind) n.push_back("currency:" + std::to_string(kind));
+        return n;
+    }();
+    for (const std::string& name : names)
+        if (saveNameHash(name) == hash) return name.c_str();
+    return nullptr;
+}
+
 Json containerToJson(const GlobalSaveData& data, std::size_t index) {
     const SavedContainerData& c = data.containers.at(index);
     Json j = Json::object();
     j["object"] = index;
     j["hash"] = c.hash;
+    if (const char* name = KnownSaveName(c.hash)) j["name"] = name;
     j["json"] = textToJson(c.json);
     j["restored"] = c.restored;
     if (c.jsonSameAs) {
@@ -190,7 +207,7 @@ class SaveJsonReader {
     }
 
     std::size_t container(const Json& j, const std::string& path) {
-        checkKeys(j, path, {"hash", "json", "restored"}, {"object", "jsonSameAs"});
+        checkKeys(j, path, {"hash", "json", "restored"}, {"object", "jsonSameAs", "name"});
         SavedContainerData c;
         c.hash = int32(j["hash"], keyPath(path, "hash"));
         c.json = text(j["json"], keyPath(path, "json"));
