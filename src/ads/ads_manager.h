@@ -12,7 +12,7 @@
 #include <functional>
 
 class AdsManager {
-public:
+  public:
     static void vantaintersetialcalling(std::function<void()> onComplete);
     static void vantacallingreward(std::function<void()> onComplete);
 
@@ -23,7 +23,7 @@ public:
     static bool GrantPendingRewardForTests();
     static void ResetForTests();
 
-private:
+  private:
     static int interstitialRequests;
     static std::function<void()> pendingReward;
 };

@@ -1,24 +1,17 @@
 #include "content/currencies_content.h"
 
 #include "content/templates/coin_template.h"
-#include "framework/pools/pool.h"
 #include "platform/core/asset_folder.h"
 #include "platform/render/texture.h"
-#include "store/currencies_controller.h"
 
 namespace Kestrel::Content {
 
 std::shared_ptr<CurrenciesDatabase> DefaultCurrenciesDatabase() {
     std::vector<Currency> currencies;
-    currencies.emplace_back(Currency::Type::Coins,
-                            gridlock::Texture::load(gridlock::AssetFolder::path("pictures/coin.png")),
-                            CoinTemplate());
+    currencies.emplace_back(
+        Currency::Type::Coins,
+        gridlock::Texture::load(gridlock::AssetFolder::path("pictures/coin.png")), CoinTemplate());
     return std::make_shared<CurrenciesDatabase>(std::move(currencies));
-}
-
-void FillCoinPools() {
-    for (Currency& currency : CurrenciesController::Currencies())
-        if (Kestrel::Pool* pool = currency.Pool()) pool->CreatePoolObjects(kCoinPoolSize);
 }
 
 }  // namespace Kestrel::Content

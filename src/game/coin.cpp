@@ -82,7 +82,8 @@ void Coin::StartPull() {
 void Coin::onPhysicsStep() {
     if (!forceEnabled) return;
     timeAlive += gridlock::Time::fixedDeltaTime();
-    SetForce((PULL_FORCE + PULL_FORCE_GROWTH * timeAlive) * TowardsGatherPoint(transform().position()));
+    SetForce((PULL_FORCE + PULL_FORCE_GROWTH * timeAlive) *
+             TowardsGatherPoint(transform().position()));
     if (timeAlive > MAX_PULL_TIME) Finish();
 }
 
@@ -96,15 +97,18 @@ void Coin::Finish() {
     triggerable = forceEnabled = false;
     gridlock::Ref<Coin> self(this);
     const std::uint32_t launched = flight;
-    TweenExtensions::DOScale(*this, 0.f, SHRINK_DURATION)->SetEasing(Ease::Type::QuadIn)->OnComplete([self, launched] {
-        if (!self || self->flight != launched) return;
-        self->object().setActive(false);
-        Tween::NextFrame([self, launched] {
-            if (self && self->flight == launched) self->Disable();
+    TweenExtensions::DOScale(*this, 0.f, SHRINK_DURATION)
+        ->SetEasing(Ease::Type::QuadIn)
+        ->OnComplete([self, launched] {
+            if (!self || self->flight != launched) return;
+            self->object().setActive(false);
+            Tween::NextFrame([self, launched] {
+                if (self && self->flight == launched) self->Disable();
+            });
+            if (EnvironmentController* environment = LevelController::Environment())
+                environment->CollectCoin();
+            GameAudioController::VibrateShort();
         });
-        if (EnvironmentController* environment = LevelController::Environment()) environment->CollectCoin();
-        GameAudioController::VibrateShort();
-    });
 }
 
 }  // namespace Kestrel

@@ -17,11 +17,11 @@
 namespace Kestrel {
 
 class Coin : public gridlock::Component {
-public:
-    static constexpr float PULL_DELAY = 0.7f;           // seconds from landing to the pull
-    static constexpr float PULL_FORCE = 20.f;           // at the start of the pull
-    static constexpr float PULL_FORCE_GROWTH = 15.f;    // added per second of pull
-    static constexpr float MAX_PULL_TIME = 2.f;         // then the coin is counted anyway
+  public:
+    static constexpr float PULL_DELAY = 0.7f;         // seconds from landing to the pull
+    static constexpr float PULL_FORCE = 20.f;         // at the start of the pull
+    static constexpr float PULL_FORCE_GROWTH = 15.f;  // added per second of pull
+    static constexpr float MAX_PULL_TIME = 2.f;       // then the coin is counted anyway
     static constexpr float LANDING_PITCH = 0.75f;
     static constexpr float SHRINK_DURATION = 0.15f;
 
@@ -39,12 +39,12 @@ public:
     // Clears the flags, the pull and the scale so that the pool can hand the coin out again.
     void Disable();
 
-protected:
+  protected:
     void onPhysicsStep() override;
     void onContact(const gridlock::Contact& contact) override;
     void onTrigger(const gridlock::Contact& contact) override;
 
-private:
+  private:
     void StartPull();
     void Finish();
     void SetForce(glm::vec3 force);

@@ -69,7 +69,8 @@ void CoinsRain::RainCoins(int amount, Currency::Type type) {
     Currency* currency = CurrenciesController::GetCurrency(type);
     Pool* pool = currency ? currency->Pool() : nullptr;
     if (!pool) {
-        gridlock::Log::error("[CoinsRain]: Currency " + Currency::TypeName(type) + " has no coin pool");
+        gridlock::Log::error("[CoinsRain]: Currency " + Currency::TypeName(type) +
+                             " has no coin pool");
         return;
     }
     if (!CameraController::instance) {
@@ -82,7 +83,8 @@ void CoinsRain::RainCoins(int amount, Currency::Type type) {
         gridlock::SceneObject* object = pool->GetPooledObject(true);
         Coin* coin = object ? object->getComponent<Coin>() : nullptr;
         if (!coin) {
-            gridlock::Log::error("[CoinsRain]: The coin pool " + pool->Name() + " gave an object without a Coin");
+            gridlock::Log::error("[CoinsRain]: The coin pool " + pool->Name() +
+                                 " gave an object without a Coin");
             if (object) object->setActive(false);
             return;
         }
@@ -95,7 +97,8 @@ void CoinsRain::RainCoins(int amount, Currency::Type type) {
 
 void CoinsRain::RainBonusCoins(int coins, int rewardRaise) {
     RainCoins(coins, Currency::Type::Coins);
-    if (EnvironmentController::instance) EnvironmentController::instance->winAmountOfCoins += rewardRaise;
+    if (EnvironmentController::instance)
+        EnvironmentController::instance->winAmountOfCoins += rewardRaise;
 }
 
 }  // namespace Kestrel

@@ -10,7 +10,7 @@
 namespace Kestrel {
 
 class CoinsRain {
-public:
+  public:
     // Which side of the board a coin falls beside.
     enum class Road { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/environment_start_panel.h"
-#include "game/win_reward.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/shader.h"
@@ -192,9 +191,16 @@ void EnvironmentController::Init(const EnvironmentController& ref) {
     copyWorld(rightRoad, ref.rightRoad, false);
     copyWorld(bottomRoad, ref.bottomRoad, false);
     winAmountOfCoins = ref.winAmountOfCoins;
+    // A skin picked while the win screen counts its coins must go on counting where the old
+    // environment was, with the gathering point where the coins fly; otherwise the count
+    // never reaches the reward and the win screen is stuck.
+    collectedAmount = ref.collectedAmount;
+    additionalCoinsAnimation = ref.additionalCoinsAnimation;
     if (environmentStartPanel && ref.environmentStartPanel)
         environmentStartPanel->Init(*ref.environmentStartPanel);
     if (environmentWinPanel && ref.environmentWinPanel) environmentWinPanel->Init(*ref.environmentWinPanel);
+    if (coinsGatherTrigger && ref.coinsGatherTrigger)
+        coinsGatherTrigger->transform().setPosition(ref.coinsGatherTrigger->transform().position());
 }
 
 void EnvironmentController::FirstTap() {

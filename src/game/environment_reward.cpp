@@ -36,7 +36,8 @@ void EnvironmentController::ShowWinPanel(const Level& level, int amountOfCoins) 
     winAmountOfCoins = amountOfCoins;
     if (environmentWinPanel) {
         environmentWinPanel->Show(level);
-        if (coinsGatherTrigger) coinsGatherTrigger->transform().setPosition(environmentWinPanel->CoinGatherPoint());
+        if (coinsGatherTrigger)
+            coinsGatherTrigger->transform().setPosition(environmentWinPanel->CoinGatherPoint());
     }
     CoinsRain::RainCoins(winAmountOfCoins, Currency::Type::Coins);
 }
@@ -44,9 +45,9 @@ void EnvironmentController::ShowWinPanel(const Level& level, int amountOfCoins) 
 void EnvironmentController::CollectCoin() {
     ++collectedAmount;
     // A reward of zero has no share per coin: its coins chime at the top pitch.
-    const float share = winAmountOfCoins != 0
-                            ? static_cast<float>(collectedAmount) / static_cast<float>(winAmountOfCoins)
-                            : 1.f;
+    const float share = winAmountOfCoins != 0 ? static_cast<float>(collectedAmount) /
+                                                    static_cast<float>(winAmountOfCoins)
+                                              : 1.f;
     GameAudioController::PlayFinalCoinCollect(kFirstCoinPitch + kCoinPitchRise * share);
     if (environmentWinPanel) {
         environmentWinPanel->BounceCoin();
@@ -74,14 +75,17 @@ void EnvironmentController::CollectCoin() {
     }
 }
 
-void EnvironmentController::CollectCoins() { CurrenciesController::Add(Currency::Type::Coins, winAmountOfCoins); }
+void EnvironmentController::CollectCoins() {
+    CurrenciesController::Add(Currency::Type::Coins, winAmountOfCoins);
+}
 
 void EnvironmentController::GetX3Click() {
     gridlock::Ref<EnvironmentController> self(this);
     AdsManager::vantacallingreward([self] {
         EnvironmentController* environment = StillThere(self);
         if (!environment) return;
-        CoinsRain::RainCoins(kTripleRewardShower * environment->winAmountOfCoins, Currency::Type::Coins);
+        CoinsRain::RainCoins(kTripleRewardShower * environment->winAmountOfCoins,
+                             Currency::Type::Coins);
         environment->winAmountOfCoins *= kTripleRewardFactor;
         UITouchHandler::SetEnabled(false);
         environment->additionalCoinsAnimation = true;

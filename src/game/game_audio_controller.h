@@ -10,7 +10,7 @@
 namespace Kestrel {
 
 class GameAudioController {
-public:
+  public:
     static void VibrateShort();
     static void VibrateLevelFinish();
     static void PlayObstacleHitAudio();
@@ -28,7 +28,7 @@ public:
     using CueListener = std::function<void(std::string_view cue, float pitch)>;
     static CueListener cueListener;
 
-private:
+  private:
     static void Requested(std::string_view cue, float pitch = 1.f);
 };
 

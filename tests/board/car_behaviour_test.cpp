@@ -164,6 +164,22 @@ TEST_P(CarSwipe, DrivesAlongItsAxisOffTheBoardAndFinishes) {
 INSTANTIATE_TEST_SUITE_P(, CarSwipe, ::testing::ValuesIn(kSwipes),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(SwipeThreshold, TakesADragOfMoreThanFiftyPixelsOnly) {
+    struct Case {
+        Placed car;
+        float pixels;
+        bool launched;
+    };
+    const Case cases[] = {{{"car2", 1, 2, 0}, 50.f, false}, {{"car2", 3, 2, 0}, 51.f, true}};
+    GameRig rig({{"a.json", LevelText(6, kRows, {cases[0].car, cases[1].car})}});
+    rig.startLevel();
+    for (int i = 0; i < 2; ++i) {
+        rig.dragCar(i, {0.f, cases[i].pixels});
+        EXPECT_EQ(LevelObjectsSpawner::GetCar(i)->isMoving, cases[i].launched)
+            << cases[i].pixels << " pixels";
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Hits: grid snap, bump, and who tilts
 

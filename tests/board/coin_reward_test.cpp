@@ -8,9 +8,7 @@
 
 #include "ads/ads_manager.h"
 #include "board/ui_touch_handler.h"
-#include "content/currencies_content.h"
 #include "framework/pools/pool.h"
-#include "framework/startup/game_loading.h"
 #include "game/coin.h"
 #include "game/coins_rain.h"
 #include "game/environment_controller.h"
@@ -33,18 +31,10 @@ constexpr glm::vec2 kContinueTap{360.f, 120.f};
 constexpr int kReward = 14;
 
 class CoinReward : public ::testing::Test {
-protected:
+  protected:
     CoinReward() {
         AdsManager::ResetForTests();
         GameController::skipp = false;
-        // The scene may not hold the currency registry yet: give it one as the game does.
-        loadedHandler = GameLoading::AddOnLoadingFinished([] {
-            if (CurrenciesController::Instance()) return;
-            auto* registry = gridlock::SceneObject::create("Currencies")->addComponent<CurrenciesController>();
-            registry->currenciesDatabase = Content::DefaultCurrenciesDatabase();
-            registry->Initialise();
-            Content::FillCoinPools();
-        });
         GameAudioController::cueListener = [this](std::string_view cue, float pitch) {
             // Landing chimes are at 0.75; counting ones rise above it.
             if (cue == "PlayFinalCoinCollect" && pitch > Coin::LANDING_PITCH) {
@@ -54,7 +44,6 @@ protected:
         };
     }
     ~CoinReward() override {
-        GameLoading::RemoveOnLoadingFinished(loadedHandler);
         GameAudioController::cueListener = nullptr;
         AdsManager::ResetForTests();
     }
@@ -62,13 +51,14 @@ protected:
     static EnvironmentController& Environment() { return *LevelController::Environment(); }
     static std::string RewardText() { return GameRig::state()["rewardText"]; }
     static int Coins() { return CurrenciesController::Get(Currency::Type::Coins); }
-    static Pool& CoinPool() { return *CurrenciesController::GetCurrency(Currency::Type::Coins)->Pool(); }
+    static Pool& CoinPool() {
+        return *CurrenciesController::GetCurrency(Currency::Type::Coins)->Pool();
+    }
     bool CountReaches(int n, double limit = 15.0) {
         return rig.runUntil([n] { return RewardText() == "+" + std::to_string(n); }, limit);
     }
 
     GameRig rig;
-    int loadedHandler = 0;
     std::vector<float> countPitches;
     std::vector<int> interstitialsAtCount;
 };
@@ -113,14 +103,17 @@ TEST_F(CoinReward, RainsBesideTheFourSidesInTurnInTheOrderOfItsDraws) {
     EXPECT_EQ(launched, kReward);
 }
 
-TEST_F(CoinReward, CountsEveryArrivalWithARisingPitchAsksForTheInterstitialAndCreditsOnceOnContinue) {
+TEST_F(CoinReward,
+       CountsEveryArrivalWithARisingPitchAsksForTheInterstitialAndCreditsOnceOnContinue) {
     rig.play(kStartAndWin);
     EXPECT_FALSE(UITouchHandler::Enabled());
     ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
     EXPECT_EQ(RewardText(), "+14");
     ASSERT_EQ(countPitches.size(), static_cast<std::size_t>(kReward));
     for (int k = 1; k <= kReward; ++k)
-        EXPECT_NEAR(countPitches[static_cast<std::size_t>(k - 1)], 0.75f + 0.5f * k / kReward, 1e-5f) << k;
+        EXPECT_NEAR(countPitches[static_cast<std::size_t>(k - 1)], 0.75f + 0.5f * k / kReward,
+                    1e-5f)
+            << k;
     EXPECT_FLOAT_EQ(countPitches.back(), 1.25f);
     EXPECT_EQ(interstitialsAtCount.back(), 0) << "nothing is asked for before the last coin";
     EXPECT_EQ(AdsManager::InterstitialRequests(), 1);
@@ -152,8 +145,9 @@ TEST_F(CoinReward, ACoinThatNeverReachesTheTriggerIsCountedTwoSecondsIntoItsPull
     ASSERT_TRUE(rig.runUntil([first] { return !first->activeSelf(); }, 5.0));
     // Two seconds of pull, then the 0.15 s shrink before it is counted.
     EXPECT_NEAR(gridlock::Time::time() - pullStarted, 2.15, 0.06);
-    EXPECT_TRUE(CountReaches(kReward));
+    ASSERT_TRUE(CountReaches(kReward));
     EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 5.0));
+    EXPECT_EQ(RewardText(), "+14") << "each coin is counted once";
 }
 
 TEST_F(CoinReward, ARewardRaisedWhileTheScreenIsUpDecidesAgainWhenTheCountReachesIt) {
@@ -187,13 +181,36 @@ TEST_F(CoinReward, TheTripleRewardRainsFourTimesMoreCreditsAtOnceAndAgainWhenCou
     EXPECT_EQ(Coins(), 5 * kReward);
     EXPECT_FALSE(UITouchHandler::Enabled());
     int falling = 0;
-    for (const auto& member : CoinPool().pooledObjects) falling += member && member->activeSelf();
+    for (const auto& member : CoinPool().pooledObjects)
+        falling += member && member->activeSelf();
     EXPECT_EQ(falling, 4 * kReward);
 
     ASSERT_TRUE(CountReaches(5 * kReward, 20.0));
     EXPECT_EQ(Coins(), 10 * kReward);
     EXPECT_EQ(GameRig::state()["currentLevelId"], 1);
     EXPECT_EQ(AdsManager::InterstitialRequests(), 1) << "the triple reward's count asks for no ad";
+}
+
+TEST_F(CoinReward, AVideoWatchedWhileTheEnvironmentWasReplacedStillGrantsTheTripleReward) {
+    rig.play(kStartAndWin);
+    ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
+    Environment().GetX3Click();
+    // Another environment skin picked while the video plays: the old environment is gone.
+    LevelController::ResetEnvironment();
+    rig.frames(1);
+    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    EXPECT_EQ(Coins(), 5 * kReward);
+    EXPECT_EQ(Environment().winAmountOfCoins, 5 * kReward);
+    EXPECT_TRUE(Environment().additionalCoinsAnimation);
+}
+
+TEST_F(CoinReward, AnEnvironmentReplacedDuringTheShowerGoesOnCountingToTheButtons) {
+    rig.play(kStartAndWin);
+    ASSERT_TRUE(CountReaches(3));
+    LevelController::ResetEnvironment();  // another environment skin, picked mid-shower
+    EXPECT_GE(Environment().collectedAmount, 3);
+    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
+    EXPECT_EQ(RewardText(), "+" + std::to_string(kReward));
 }
 
 }  // namespace

@@ -131,7 +131,8 @@ class GameRig {
     void dragCar(int index, glm::vec2 move) {
         MovableController* car = LevelObjectsSpawner::GetCar(index);
         ASSERT_TRUE(car) << "no car " << index << " on the board";
-        const glm::vec2 from = screenPoint(car->Position() + glm::vec3(0.f, 0.7f, 0.f));
+        // Whole pixels, so that a drag's length is exactly the `move` asked for.
+        const glm::vec2 from = glm::round(screenPoint(car->Position() + glm::vec3(0.f, 0.7f, 0.f)));
         harness_->pointerDown(from);
         harness_->frames(1);
         constexpr int kSteps = 6;
