@@ -22,9 +22,9 @@ GlobalSaveData typicalValues() {
 
 TEST(SaveJson, PrintsTheRecordInItsDocumentedShape) {
     const std::string c0 =
-        R"({"object":0,"hash":1594891052,"json":"{\"CurrentLevelID\":3,\"ActualLevelID\":3}","restored":true})";
+        R"({"object":0,"hash":1594891052,"name":"level","json":"{\"CurrentLevelID\":3,\"ActualLevelID\":3}","restored":true})";
     const std::string c1 =
-        R"({"object":1,"hash":-1172237503,"json":"{\"amount\":125}","restored":true})";
+        R"({"object":1,"hash":-1172237503,"name":"currency:0","json":"{\"amount\":125}","restored":true})";
     const std::string c2 =
         R"({"object":2,"hash":-1545948104,"json":"{\"isUnlocked\":true,\"rewardedVideoWatchedAmount\":0}","restored":false})";
     const std::string c3 =
