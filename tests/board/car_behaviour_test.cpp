@@ -18,7 +18,7 @@ namespace {
 using Stage = MovableController::FinishStage;
 
 constexpr int kRows = 6;
-const glm::vec2 kUp(0.f, 120.f), kDown(0.f, -120.f), kRight(120.f, 0.f), kLeft(-120.f, 0.f);
+const glm::vec2 kUp(0.f, 120.f), kDown(0.f, -120.f), kRight(120.f, 0.f);
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, const std::string& what,
                 float tolerance = 1e-4f) {
@@ -343,7 +343,7 @@ TEST(CarOnTheRoad, WaitsAndLurchesBehindAnotherFinishingCarWithoutMoving) {
     EXPECT_TRUE(otherFinishingWhenHeld) << "it held for a car that was not finishing on its road";
     EXPECT_EQ(movedWhileWaiting, 0.f) << "the waiting car crept forwards";
     EXPECT_GE(lurches, 1);
-    EXPECT_NEAR(lurch, 0.3f, 0.02f) << "each honk lurches the body a third of a cell forwards";
+    EXPECT_NEAR(lurch, 0.3f, 0.02f) << "each honk lurches the body 0.3 of a cell forwards";
 }
 
 TEST(CarOnTheRoad, DriveEndsAsSoonAsTheCarLeavesTheView) {
@@ -373,6 +373,22 @@ TEST(CarOnTheRoad, DriveEndsAsSoonAsTheCarLeavesTheView) {
         << "one frame's drive past the edge of the view";
     EXPECT_GT(glm::distance(car->Position(), car->finishSnap.finishPosition), 10.f)
         << "the finish point is far off screen: the drive must end well before it";
+}
+
+TEST(CarOnTheRoad, AReplayDuringTheLastCarsDriveOffBringsItBackWithoutAWin) {
+    GameRig rig({{"a.json", LevelText(6, kRows, {{"car2", 2, 2, 0}})}});
+    rig.startLevel();
+    gridlock::Ref<MovableController> car = LevelObjectsSpawner::GetCar(0);
+    rig.dragCar(0, kUp);
+    ASSERT_TRUE(rig.runUntil([&] { return car->finishSnap.stage == Stage::FINISHING; }, 15.0));
+    GameController::ReplayLevel();
+    ASSERT_TRUE(rig.runUntil([] { return !LevelController::isReplaying; }, 5.0));
+    rig.seconds(1.0);
+    const auto state = GameRig::state();
+    EXPECT_EQ(state["stage"], "play") << "the replay's car arrived and won the level";
+    ASSERT_EQ(state["cars"].size(), 1u);
+    EXPECT_EQ(state["cars"][0]["cell"], nlohmann::json::array({2, 2}));
+    EXPECT_FALSE(state["cars"][0]["finishing"]);
 }
 
 }  // namespace
