@@ -3,6 +3,8 @@
 
 #include "game_rig.h"
 
+#include "game/level_controller.h"
+
 namespace Kestrel::boardtest {
 namespace {
 
@@ -52,6 +54,38 @@ TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
     const auto& last = states.back();
     EXPECT_EQ(last["currentLevelId"], kLevels);
     EXPECT_EQ(last["stage"], "play");
+}
+
+TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"wait 1\njump 3\n", "line 2: unknown command \"jump\""},
+        {"# a comment\n\ntap 10\n", "line 3: \"tap\" takes 2 argument(s), got 1"},
+        {"wait -1\n", "line 1: wait needs seconds >= 0"},
+        {"swipe-car 0 sideways\n", "line 1: swipe-car needs up, down, left or right"},
+    };
+    for (const auto& c : cases) {
+        ScenarioRunner runner;
+        std::istringstream in(c.script);
+        std::string error;
+        EXPECT_FALSE(runner.Load(in, error)) << c.script;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(LevelReward, TwoCoinsACarWithinFourteenToTwentyFiveByTheLevelsParity) {
+    const struct {
+        int cars, currentLevelId, reward;
+    } cases[] = {{3, 0, 14}, {3, 1, 15}, {7, 4, 14}, {8, 3, 16}, {12, 0, 24}, {12, 5, 24},
+                 {13, 0, 24}, {13, 1, 25}};
+    for (const auto& c : cases) {
+        Level level;
+        level.movableObjects.resize(static_cast<std::size_t>(c.cars));
+        EXPECT_EQ(LevelController::RewardFor(level, c.currentLevelId), c.reward)
+            << c.cars << " cars on level id " << c.currentLevelId;
+    }
 }
 
 }  // namespace
