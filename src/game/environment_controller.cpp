@@ -1,6 +1,7 @@
 #include "game/environment_controller.h"
 
 #include <cmath>
+#include <functional>
 
 #include "game/environment_start_panel.h"
 #include "platform/core/scene_object.h"
@@ -83,40 +84,46 @@ float EnvironmentController::BlendCoef() const {
     return parkingPatternMaterial ? parkingPatternMaterial->getFloat(BLEND_COEF_ID()) : 0.f;
 }
 
-void EnvironmentController::Init(const Level& level, bool clear) {
-    const Layout l = LayoutFor(level, 0.04f);
-    auto setPosition = [](const ObjectRef& o, glm::vec3 p) {
-        if (o) o->transform().setPosition(p);
+// How a layout reaches the parts: at once, or by tweens.
+struct EnvironmentController::Placement {
+    std::function<void(const ObjectRef&, glm::vec3)> move, localMove, scale;
+};
+
+void EnvironmentController::ApplyLayout(const Layout& l, const Placement& to) {
+    auto each = [](const ObjectRef& o, glm::vec3 v, const std::function<void(const ObjectRef&, glm::vec3)>& f) {
+        if (o) f(o, v);
     };
-    auto setScale = [](const ObjectRef& o, glm::vec3 s) {
-        if (o) o->transform().setLocalScale(s);
-    };
-    auto setLocal = [](const ObjectRef& o, auto&& change) {
-        if (!o) return;
-        glm::vec3 p = o->transform().localPosition();
-        change(p);
-        o->transform().setLocalPosition(p);
-    };
-    setPosition(topEnvironment, l.top);
-    setPosition(rightEnvironment, l.right);
-    setPosition(bottomEnvironment, l.bottom);
+    each(topEnvironment, l.top, to.move);
+    each(rightEnvironment, l.right, to.move);
+    each(bottomEnvironment, l.bottom, to.move);
+    // The borders keep their own local x (sides) or z (ends): the model hangs the far ones
+    // from the roads, which follow the board's far edges.
     for (const ObjectRef* b : {&leftBorder, &rightBorder}) {
-        setLocal(*b, [&](glm::vec3& p) { p = {p.x, 0.f, l.sideBorderZ}; });
-        setScale(*b, {l.sideBorderLength, 1.f, 1.f});
+        if (!*b) continue;
+        to.localMove(*b, {(*b)->transform().localPosition().x, 0.f, l.sideBorderZ});
+        to.scale(*b, {l.sideBorderLength, 1.f, 1.f});
     }
     for (const ObjectRef* b : {&topBorder, &bottomBorder}) {
-        setLocal(*b, [&](glm::vec3& p) { p = {l.endBorderX, 0.f, p.z}; });
-        setScale(*b, {l.endBorderLength, 1.f, 1.f});
+        if (!*b) continue;
+        to.localMove(*b, {l.endBorderX, 0.f, (*b)->transform().localPosition().z});
+        to.scale(*b, {l.endBorderLength, 1.f, 1.f});
     }
-    setPosition(topRoad, l.topRoad);
-    setPosition(rightRoad, l.rightRoad);
-    setPosition(bottomRoad, l.bottomRoad);
-    setPosition(bottomParking, l.bottomParking);
-    setPosition(middleParking, l.middleParking);
-    setPosition(topParking, l.topParking);
-    setScale(bottomParking, l.bottomParkingScale);
-    setScale(middleParking, l.middleParkingScale);
-    setScale(topParking, l.topParkingScale);
+    each(topRoad, l.topRoad, to.move);
+    each(rightRoad, l.rightRoad, to.move);
+    each(bottomRoad, l.bottomRoad, to.move);
+    each(bottomParking, l.bottomParking, to.move);
+    each(middleParking, l.middleParking, to.move);
+    each(topParking, l.topParking, to.move);
+    each(bottomParking, l.bottomParkingScale, to.scale);
+    each(middleParking, l.middleParkingScale, to.scale);
+    each(topParking, l.topParkingScale, to.scale);
+}
+
+void EnvironmentController::Init(const Level& level, bool clear) {
+    ApplyLayout(LayoutFor(level, 0.04f),
+                {[](const ObjectRef& o, glm::vec3 p) { o->transform().setPosition(p); },
+                 [](const ObjectRef& o, glm::vec3 p) { o->transform().setLocalPosition(p); },
+                 [](const ObjectRef& o, glm::vec3 s) { o->transform().setLocalScale(s); }});
     SetTiling(level);
     if (clear) {
         if (environmentStartPanel) environmentStartPanel->Init(level);
@@ -127,37 +134,17 @@ void EnvironmentController::Init(const Level& level, bool clear) {
 }
 
 void EnvironmentController::NewLevelTransition(const Level& level) {
-    const Layout l = LayoutFor(level, 0.05f);
-    const float time = 0.5f;
-    auto move = [&](const ObjectRef& o, glm::vec3 p) {
-        if (o) TweenExtensions::DOMove(*o, p, time)->SetEasing(Ease::Type::SineInOut);
-    };
-    auto localMove = [&](const ObjectRef& o, glm::vec3 p) {
-        if (o) TweenExtensions::DOLocalMove(*o, p, time)->SetEasing(Ease::Type::SineInOut);
-    };
-    auto scale = [&](const ObjectRef& o, glm::vec3 s) {
-        if (o) TweenExtensions::DOScale(*o, s, time)->SetEasing(Ease::Type::SineInOut);
-    };
-    move(topEnvironment, l.top);
-    move(rightEnvironment, l.right);
-    move(bottomEnvironment, l.bottom);
-    for (const ObjectRef* b : {&leftBorder, &rightBorder}) {
-        if (*b) localMove(*b, {(*b)->transform().localPosition().x, 0.f, l.sideBorderZ});
-        scale(*b, {l.sideBorderLength, 1.f, 1.f});
-    }
-    for (const ObjectRef* b : {&topBorder, &bottomBorder}) {
-        if (*b) localMove(*b, {l.endBorderX, 0.f, (*b)->transform().localPosition().z});
-        scale(*b, {l.endBorderLength, 1.f, 1.f});
-    }
-    move(topRoad, l.topRoad);
-    move(rightRoad, l.rightRoad);
-    move(bottomRoad, l.bottomRoad);
-    move(bottomParking, l.bottomParking);
-    move(middleParking, l.middleParking);
-    move(topParking, l.topParking);
-    scale(bottomParking, l.bottomParkingScale);
-    scale(middleParking, l.middleParkingScale);
-    scale(topParking, l.topParkingScale);
+    constexpr float kTime = 0.5f;
+    ApplyLayout(LayoutFor(level, 0.05f),
+                {[](const ObjectRef& o, glm::vec3 p) {
+                     TweenExtensions::DOMove(*o, p, kTime)->SetEasing(Ease::Type::SineInOut);
+                 },
+                 [](const ObjectRef& o, glm::vec3 p) {
+                     TweenExtensions::DOLocalMove(*o, p, kTime)->SetEasing(Ease::Type::SineInOut);
+                 },
+                 [](const ObjectRef& o, glm::vec3 s) {
+                     TweenExtensions::DOScale(*o, s, kTime)->SetEasing(Ease::Type::SineInOut);
+                 }});
     SetTiling(level);
     startRoutine(BlendRoutine(1.f, 0.f));
 }

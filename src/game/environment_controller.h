@@ -75,7 +75,9 @@ protected:
 
 private:
     struct Layout;
+    struct Placement;
     static Layout LayoutFor(const Level& level, float middleExtra);
+    void ApplyLayout(const Layout& layout, const Placement& to);
     void SetTiling(const Level& level);
 };
 

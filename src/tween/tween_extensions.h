@@ -6,7 +6,9 @@
 // in their own headers, next to the toolkits they animate.
 
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,6 +26,12 @@ namespace Kestrel::TweenExtensions {
 // Sets the common timing, lists the case and returns it.
 TweenCasePtr Start(const TweenCasePtr& tweenCase, float time, float delay, bool unscaledTime,
                    TweenType tweenType);
+
+// Makes a case of the given kind from its arguments, then starts it.
+template <class Kind, class... Args>
+TweenCasePtr StartNew(float time, float delay, bool unscaledTime, TweenType tweenType, Args&&... args) {
+    return Start(std::make_shared<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime, tweenType);
+}
 
 // --- Placement of a scene object ------------------------------------------------------
 

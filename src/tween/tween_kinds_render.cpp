@@ -84,46 +84,38 @@ void ParticleSystemWaitTweenCase::Invoke(float) {
 
 namespace TweenExtensions {
 
-namespace {
-template <class Kind, class... Args>
-TweenCasePtr make(float time, float delay, bool unscaledTime, TweenType tweenType, Args&&... args) {
-    return Start(std::make_shared<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime,
-                 tweenType);
-}
-}  // namespace
-
 TweenCasePtr DOColor(std::shared_ptr<gridlock::Material> o, int colorID, gridlock::Color v,
                      float time, float delay, bool unscaled, TweenType type) {
-    return make<TweenCaseMaterialColor>(time, delay, unscaled, type, std::move(o), colorID, v);
+    return StartNew<TweenCaseMaterialColor>(time, delay, unscaled, type, std::move(o), colorID, v);
 }
 
 TweenCasePtr DoFloat(std::shared_ptr<gridlock::Material> o, int floatId, float v, float time,
                      float delay, bool unscaled, TweenType type) {
-    return make<TweenCaseMaterialFloat>(time, delay, unscaled, type, std::move(o), floatId, v);
+    return StartNew<TweenCaseMaterialFloat>(time, delay, unscaled, type, std::move(o), floatId, v);
 }
 
 TweenCasePtr DOPropertyBlockColor(gridlock::MeshRenderer& o, int colorID,
                                   std::shared_ptr<gridlock::PropertyBlock> block,
                                   gridlock::Color v, float time, float delay, bool unscaled,
                                   TweenType type) {
-    return make<TweenCasePropertyBlockColor>(time, delay, unscaled, type, o, colorID,
+    return StartNew<TweenCasePropertyBlockColor>(time, delay, unscaled, type, o, colorID,
                                              std::move(block), v);
 }
 
 TweenCasePtr DOPropertyBlockFloat(gridlock::MeshRenderer& o, int floatID,
                                   std::shared_ptr<gridlock::PropertyBlock> block, float v,
                                   float time, float delay, bool unscaled, TweenType type) {
-    return make<TweenCasePropertyBlockFloat>(time, delay, unscaled, type, o, floatID,
+    return StartNew<TweenCasePropertyBlockFloat>(time, delay, unscaled, type, o, floatID,
                                              std::move(block), v);
 }
 
 TweenCasePtr WaitForEnd(gridlock::Animator& o, float delay, bool unscaled, TweenType type) {
-    return make<AnimationWaitTweenCase>(TweenCase::kForever, delay, unscaled, type, o);
+    return StartNew<AnimationWaitTweenCase>(TweenCase::kForever, delay, unscaled, type, o);
 }
 
 TweenCasePtr WaitForEnd(gridlock::ParticleEmitter& o, float delay, bool unscaled,
                         TweenType type) {
-    return make<ParticleSystemWaitTweenCase>(TweenCase::kForever, delay, unscaled, type, o);
+    return StartNew<ParticleSystemWaitTweenCase>(TweenCase::kForever, delay, unscaled, type, o);
 }
 
 }  // namespace TweenExtensions

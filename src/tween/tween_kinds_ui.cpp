@@ -197,80 +197,72 @@ void TweenCaseGroupFade::DefaultComplete() {
 
 namespace TweenExtensions {
 
-namespace {
-template <class Kind, class... Args>
-TweenCasePtr make(float time, float delay, bool unscaledTime, TweenType tweenType, Args&&... args) {
-    return Start(std::make_shared<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime,
-                 tweenType);
-}
-}  // namespace
-
 TweenCasePtr DOAnchoredPosition(RectTarget o, glm::vec2 v, float time, float delay, bool unscaled,
                                 TweenType type) {
-    return make<TweenCaseAnchoredPosition>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseAnchoredPosition>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOAnchoredPosition(RectTarget o, glm::vec3 v, float time, float delay, bool unscaled,
                                 TweenType type) {
-    return make<TweenCaseAnchoredPosition3D>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseAnchoredPosition3D>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOAnchoredPositionWithVerticalOffset(gridlock::RectNode& o, glm::vec2 v,
                                                   gridlock::Curve verticalOffset, float time,
                                                   float delay, bool unscaled, TweenType type) {
-    return make<TweenCaseAnchoredPositionWithVerticalOffset>(time, delay, unscaled, type,
+    return StartNew<TweenCaseAnchoredPositionWithVerticalOffset>(time, delay, unscaled, type,
                                                              RectTarget(o), v,
                                                              std::move(verticalOffset));
 }
 
 TweenCasePtr DOAnchoredPositionShake(RectTarget o, float magnitude, float time, float delay,
                                      bool unscaled, TweenType type) {
-    return make<TweenCaseAnchoredPositionShake>(time, delay, unscaled, type, o, magnitude);
+    return StartNew<TweenCaseAnchoredPositionShake>(time, delay, unscaled, type, o, magnitude);
 }
 
 TweenCasePtr DOSizeScale(RectTarget o, float factor, float time, float delay, bool unscaled,
                          TweenType type) {
-    return make<TweenCaseSizeScale>(time, delay, unscaled, type, o, factor);
+    return StartNew<TweenCaseSizeScale>(time, delay, unscaled, type, o, factor);
 }
 
 TweenCasePtr DOSize(RectTarget o, glm::vec3 v, float time, float delay, bool unscaled,
                     TweenType type) {
-    return make<TweenCaseSize>(time, delay, unscaled, type, o, glm::vec2(v));
+    return StartNew<TweenCaseSize>(time, delay, unscaled, type, o, glm::vec2(v));
 }
 
 TweenCasePtr DOPreferredHeight(gridlock::LayoutElement& o, float v, float time, float delay,
                                bool unscaled, TweenType type) {
-    return make<TweenCasePreferredHeight>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCasePreferredHeight>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOColor(gridlock::Graphic& o, gridlock::Color v, float time, float delay,
                      bool unscaled, TweenType type) {
-    return make<TweenCaseGraphicColor>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseGraphicColor>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOFade(gridlock::Graphic& o, float v, float time, float delay, bool unscaled,
                     TweenType type) {
-    return make<TweenCaseGraphicFade>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseGraphicFade>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOFillAmount(gridlock::Image& o, float v, float time, float delay, bool unscaled,
                           TweenType type) {
-    return make<TweenCaseFillAmount>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseFillAmount>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOFontSize(gridlock::Text& o, int v, float time, float delay, bool unscaled,
                         TweenType type) {
-    return make<TweenCaseFontSize>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseFontSize>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOFontSize(gridlock::Text& o, float v, float time, float delay, bool unscaled,
                         TweenType type) {
-    return make<TweenCaseRichTextFontSize>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseRichTextFontSize>(time, delay, unscaled, type, o, v);
 }
 
 TweenCasePtr DOFade(gridlock::TransparencyGroup& o, float v, float time, float delay,
                     bool unscaled, TweenType type) {
-    return make<TweenCaseGroupFade>(time, delay, unscaled, type, o, v);
+    return StartNew<TweenCaseGroupFade>(time, delay, unscaled, type, o, v);
 }
 
 }  // namespace TweenExtensions
