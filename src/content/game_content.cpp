@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/currencies_content.h"
 #include "game/level/level_loader.h"
 
 namespace Kestrel::Content {
@@ -9,7 +10,9 @@ gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& asset
     if (auto error = LevelLoader::Load(assets, *database)) return gridlock::Failure{error->message()};
     auto configurations = std::make_shared<GameConfigurations>();
     if (auto error = GameConfigurations::Load(assets, *configurations)) return gridlock::Failure{error->message()};
-    return GameContent{std::move(database), std::move(configurations)};
+    auto currencies = LoadCurrenciesDatabase(assets);
+    if (!currencies) return gridlock::Failure{currencies.error()};
+    return GameContent{std::move(database), std::move(configurations), std::move(currencies).value()};
 }
 
 }  // namespace Kestrel::Content

@@ -1,7 +1,6 @@
 #include "content/game_scene.h"
 
 #include "board/ui_touch_handler.h"
-#include "content/currencies_content.h"
 #include "content/hud_page.h"
 #include "content/panels.h"
 #include "content/templates/default_skins.h"
@@ -79,7 +78,7 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         levels->winPanel = winPanel;
         game->addComponent<LevelObjectsSpawner>();
         auto* currencies = game->addComponent<CurrenciesController>();
-        currencies->currenciesDatabase = DefaultCurrenciesDatabase();
+        currencies->currenciesDatabase = content.currenciesDatabase;
         auto* controller = game->addComponent<GameController>();
         controller->uiController = BuildInterface();
         controller->currenciesController = currencies;
