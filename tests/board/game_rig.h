@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,9 +45,10 @@ class GameRig {
   public:
     // With no levels, the shipped ones; otherwise these level files (name -> text), in order.
     explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {}) {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() /
-                ("gridlock-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // A fresh folder of its own: a crashed run may have left one under any fixed name.
+        std::string folder = (fs::temp_directory_path() / "gridlock-game-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) ADD_FAILURE() << "cannot make a folder under " << fs::temp_directory_path();
+        root_ = folder;
         fs::create_directories(root_ / "data");
         shippedAssets_ = gridlock::AssetFolder::root();
         fs::copy(shippedAssets_, root_ / "assets", fs::copy_options::recursive);
