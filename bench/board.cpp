@@ -45,10 +45,12 @@ constexpr int kColumns = 10, kRows = 14, kDrivingCars = 20;
 std::string BenchLevel() {
     std::ostringstream cars;
     for (int x = 0; x < kColumns; ++x)
-        for (int y : {0, 2}) cars << "{\"kind\": \"car2\", \"position\": [" << x << ", " << y << "], \"angle\": 0}, ";
+        for (int y : {0, 2})
+            cars << "{\"kind\": \"car2\", \"position\": [" << x << ", " << y
+                 << "], \"angle\": 0}, ";
     cars << "{\"kind\": \"car2\", \"position\": [1, 13], \"angle\": 90}";
-    return "{\"size\": [" + std::to_string(kColumns) + ", " + std::to_string(kRows) + "], \"movableObjects\": [" +
-           cars.str() + "], \"obstacles\": []}";
+    return "{\"size\": [" + std::to_string(kColumns) + ", " + std::to_string(kRows) +
+           "], \"movableObjects\": [" + cars.str() + "], \"obstacles\": []}";
 }
 
 [[noreturn]] void Die(const std::string& why) {
@@ -57,7 +59,7 @@ std::string BenchLevel() {
 }
 
 class BoardRig {
-public:
+  public:
     BoardRig() {
         root_ = fs::temp_directory_path() / ("gridlock-bench-" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -67,7 +69,8 @@ public:
         fs::remove_all(root_ / "assets/levels");
         fs::create_directories(root_ / "assets/levels");
         std::ifstream kinds(shipped_ / "levels/database.json");
-        std::string database((std::istreambuf_iterator<char>(kinds)), std::istreambuf_iterator<char>());
+        std::string database((std::istreambuf_iterator<char>(kinds)),
+                             std::istreambuf_iterator<char>());
         // The shipped kinds with one level of our own.
         const std::size_t list = database.find("\"levels\"");
         if (list == std::string::npos) Die("the shipped level database has no level list");
@@ -88,8 +91,10 @@ public:
         std::istringstream script("wait 3\ntap 360 640\nwait 3\n");
         std::string error;
         std::ostringstream out, err;
-        if (!start.Load(script, error) || start.Run(*engine_, out, err) != 0) Die("the level did not start: " + err.str());
-        if (LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1) Die("the bench level is not on the board");
+        if (!start.Load(script, error) || start.Run(*engine_, out, err) != 0)
+            Die("the level did not start: " + err.str());
+        if (LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1)
+            Die("the bench level is not on the board");
     }
 
     ~BoardRig() {
@@ -125,13 +130,17 @@ public:
     // Replays the level from the pools and waits until it stands again.
     void Replay() {
         GameController::ReplayLevel();
-        for (int i = 0; i < 600 && (LevelController::isReplaying || LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1); ++i)
+        for (int i = 0; i < 600 && (LevelController::isReplaying ||
+                                    LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1);
+             ++i)
             Frame();
-        for (int i = 0; i < 120; ++i) Frame();  // the pop-in settles and input comes back
-        if (LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1) Die("the replay did not rebuild the level");
+        for (int i = 0; i < 120; ++i)
+            Frame();  // the pop-in settles and input comes back
+        if (LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1)
+            Die("the replay did not rebuild the level");
     }
 
-private:
+  private:
     fs::path root_;
     fs::path shipped_;
     std::unique_ptr<gridlock::Engine> engine_;
@@ -144,7 +153,8 @@ void BM_TwentyCarsDriveOff(benchmark::State& state) {
     BoardRig rig;
     rig.SwipeAll();
     rig.Frame();
-    if (rig.CarsOnTheWay() < kDrivingCars) Die("the swiped cars did not all drive towards the top road");
+    if (rig.CarsOnTheWay() < kDrivingCars)
+        Die("the swiped cars did not all drive towards the top road");
 
     std::uint64_t rebuildObjects = 0;
     int rounds = 1;

@@ -106,8 +106,9 @@ int openOutsideWorld(const AppOptions& o) {
     gridlock::Result<void> screen = gridlock::Device::applyScreen(o.screen);
     if (!screen) return fail(kBadFlag, "--screen: " + screen.error());
 
-    std::uint64_t seed = o.seedGiven ? o.seed : (std::uint64_t{std::random_device{}()} << 32) ^
-                                                    std::random_device{}();
+    std::uint64_t seed =
+        o.seedGiven ? o.seed
+                    : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     gridlock::Random::global().setSeed(seed);
     gridlock::Log::info("[Shell]: Random seed " + std::to_string(seed));
     return 0;
@@ -153,8 +154,9 @@ int run(const AppOptions& o) {
         if (!scenario->Load(file, error)) return fail(kBadFlag, o.scenarioFile + ": " + error);
     }
     auto makeEngine = [&scenario, &o] {
-        return scenario || o.headless ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
-                                      : std::make_unique<gridlock::Engine>();
+        return scenario || o.headless
+                   ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
+                   : std::make_unique<gridlock::Engine>();
     };
 
     if (o.headless) {
@@ -162,7 +164,8 @@ int run(const AppOptions& o) {
         auto renderer = gridlock::Renderer::createNull();
         renderer->install(*engine);
         return runGame(*engine, o, [&](gridlock::Engine& e) {
-            return scenario ? scenario->Run(e, std::cout, std::cerr) : gridlock::runHeadless(e, loop);
+            return scenario ? scenario->Run(e, std::cout, std::cerr)
+                            : gridlock::runHeadless(e, loop);
         });
     }
 
@@ -189,10 +192,13 @@ int run(const AppOptions& o) {
                               },
                               [&r](const std::string& file) {
                                   gridlock::Result<void> saved = r.saveScreenshot(file);
-                                  if (!saved) std::fprintf(stderr, "screenshot: %s\n", saved.error().c_str());
+                                  if (!saved)
+                                      std::fprintf(stderr, "screenshot: %s\n",
+                                                   saved.error().c_str());
                                   return saved.ok();
                               }});
-        return runGame(*engine, o, [&](gridlock::Engine& e) { return scenario->Run(e, std::cout, std::cerr); });
+        return runGame(*engine, o,
+                       [&](gridlock::Engine& e) { return scenario->Run(e, std::cout, std::cerr); });
     }
     return runGame(*engine, o, [&](gridlock::Engine& e) {
         return gridlock::runWindowed(e, *window.value(), *renderer.value(), loop);

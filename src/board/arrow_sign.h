@@ -9,7 +9,7 @@
 namespace Kestrel {
 
 class ArrowSign : public gridlock::Component, public EnvironmentProp {
-public:
+  public:
     ArrowSign();
 
     gridlock::Ref<gridlock::Animator> animator;
@@ -19,11 +19,11 @@ public:
 
     void Tap() override;
 
-protected:
+  protected:
     void onCreated() override;
     void onFrame() override;
 
-private:
+  private:
     int bottomArrowTrigger, middleArrowTrigger;
     int topArrowTriggers[4];
 };

@@ -2,7 +2,8 @@
 
 namespace Kestrel {
 
-BuildingSign::BuildingSign() : hasFallenTrigger(gridlock::Animator::stringToHash("Has Fallen Trigger")) {}
+BuildingSign::BuildingSign()
+    : hasFallenTrigger(gridlock::Animator::stringToHash("Has Fallen Trigger")) {}
 
 void BuildingSign::Tap() {
     if (hasFallen) return;

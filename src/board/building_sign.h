@@ -8,7 +8,7 @@
 namespace Kestrel {
 
 class BuildingSign : public gridlock::Component, public EnvironmentProp {
-public:
+  public:
     BuildingSign();
 
     gridlock::Ref<gridlock::Animator> animator;
@@ -16,10 +16,10 @@ public:
 
     void Tap() override;
 
-protected:
+  protected:
     void onCreated() override { hasFallen = false; }
 
-private:
+  private:
     int hasFallenTrigger;
 };
 

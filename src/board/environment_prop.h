@@ -4,7 +4,7 @@
 namespace Kestrel {
 
 class EnvironmentProp {
-public:
+  public:
     virtual ~EnvironmentProp() = default;
     virtual void Tap() = 0;
 };

@@ -8,13 +8,13 @@
 
 #include <cmath>
 
+#include "board/obstacle_controller.h"
 #include "board/tilt_routine.h"
 #include "game/game_audio_controller.h"
 #include "game/game_controller.h"
 #include "game/level/placement.h"
 #include "game/level_controller.h"
 #include "game/physics_layers.h"
-#include "board/obstacle_controller.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/shader.h"
@@ -33,7 +33,8 @@ constexpr glm::vec4 kShineColor{0.4f, 0.4f, 0.4f, 0.4f};
 // Speed-dependent stages need a moving car: a swipe right at the start of a stage leaves
 // the speed at 0 for a step, and the turns would divide by it.
 Routine WaitForSpeed(const float& speed) {
-    while (speed <= 0.f) co_await gridlock::nextFrame();
+    while (speed <= 0.f)
+        co_await gridlock::nextFrame();
 }
 }  // namespace
 
@@ -69,24 +70,39 @@ void MovableController::onFirstFrame() {
     isWaitingForOtherCarToPass = false;
 }
 
-glm::vec3 MovableController::Position() const { return transform().position(); }
-void MovableController::SetPosition(glm::vec3 position) { transform().setPosition(position); }
-glm::vec3 MovableController::Euler() const { return transform().eulerAngles(); }
-void MovableController::SetEuler(glm::vec3 euler) { transform().setEulerAngles(euler); }
-glm::quat MovableController::Rotation() const { return transform().rotation(); }
+glm::vec3 MovableController::Position() const {
+    return transform().position();
+}
+void MovableController::SetPosition(glm::vec3 position) {
+    transform().setPosition(position);
+}
+glm::vec3 MovableController::Euler() const {
+    return transform().eulerAngles();
+}
+void MovableController::SetEuler(glm::vec3 euler) {
+    transform().setEulerAngles(euler);
+}
+glm::quat MovableController::Rotation() const {
+    return transform().rotation();
+}
 
 float MovableController::Length() const {
     return data ? static_cast<float>(data->MovableObject()->Size().y) : 0.f;
 }
 
-glm::vec3 MovableController::ForwardPosition() const { return Position() + transform().forward() * (Length() / 2.f); }
-glm::vec3 MovableController::BackPosition() const { return Position() - transform().forward() * (Length() / 2.f); }
+glm::vec3 MovableController::ForwardPosition() const {
+    return Position() + transform().forward() * (Length() / 2.f);
+}
+glm::vec3 MovableController::BackPosition() const {
+    return Position() - transform().forward() * (Length() / 2.f);
+}
 
 void MovableController::Init(const MovableObjectData& entry) {
     data = &entry;
     const Level* level = LevelController::CurrentLevel();
     int rows = level ? level->Size().y : 0;
-    Placement p = PlaceOnBoard(entry.MovableObject()->Size(), entry.Position(), entry.Angle(), rows);
+    Placement p =
+        PlaceOnBoard(entry.MovableObject()->Size(), entry.Position(), entry.Angle(), rows);
     SetEuler({0.f, static_cast<float>(entry.Angle()), 0.f});
     offset = p.offset;
     SetPosition(p.position);
@@ -165,7 +181,8 @@ void MovableController::onPhysicsStep() {
     if (!isMoving) return;
     const float step = Time::fixedDeltaTime();
     if (speed < maxSpeed) speed = std::min(speed + acceleration * step, maxSpeed);
-    if (!isFinishing && !isCollisionMovement) SetPosition(Position() + movementDirection * speed * step);
+    if (!isFinishing && !isCollisionMovement)
+        SetPosition(Position() + movementDirection * speed * step);
 }
 
 void MovableController::onContact(const gridlock::Contact& contact) {
@@ -176,7 +193,8 @@ void MovableController::onContact(const gridlock::Contact& contact) {
         if (obstacle && !obstacle->IsTilting()) obstacle->Collide(movementDirection);
     } else if (contact.tag != "WorldSpaceButton") {
         MovableController* other = contact.object->getComponentInParent<MovableController>();
-        if (other && other != this && !other->IsTilting() && !other->isMoving) other->Collide(movementDirection);
+        if (other && other != this && !other->IsTilting() && !other->isMoving)
+            other->Collide(movementDirection);
     }
     if (isCollisionMovement) return;
 
@@ -312,7 +330,9 @@ Routine MovableController::WaitForOtherCars() {
             TweenExtensions::DOLocalMove(part, p + glm::vec3(0, 0, 0.3f * s), 0.15f)
                 ->SetEasing(Ease::Type::QuadOut)
                 ->OnComplete([partRef, p] {
-                    if (partRef) TweenExtensions::DOLocalMove(*partRef, p, 0.15f)->SetEasing(Ease::Type::SineInOut);
+                    if (partRef)
+                        TweenExtensions::DOLocalMove(*partRef, p, 0.15f)
+                            ->SetEasing(Ease::Type::SineInOut);
                 });
         }
         GameAudioController::PlayHornShortAudio();
@@ -472,8 +492,9 @@ void MovableController::Collide(glm::vec3 direction) {
         return;
     }
     TiltParameters tilt{direction.z * a, direction.x * b, 90.f, {0.f, 90.f, 0.f}};
-    startRoutine(TiltRoutine(collidablePart->transform(), tilt, GameController::GameConfigurations().CollisionData(),
-                             transform(), isTilting));
+    startRoutine(TiltRoutine(collidablePart->transform(), tilt,
+                             GameController::GameConfigurations().CollisionData(), transform(),
+                             isTilting));
 }
 
 }  // namespace Kestrel

@@ -16,7 +16,7 @@
 namespace Kestrel {
 
 class MovableController : public gridlock::Component {
-public:
+  public:
     struct FinishSnap {
         enum class FinishStage { WAITING = 0, MOVING_IN_PARKING = 1, ROTATING = 2, FINISHING = 3 };
         FinishStage stage = FinishStage::WAITING;
@@ -95,14 +95,14 @@ public:
     glm::vec3 ForwardPosition() const;
     glm::vec3 BackPosition() const;
 
-protected:
+  protected:
     void onCreated() override;
     void onFirstFrame() override;
     void onPhysicsStep() override;
     void onContact(const gridlock::Contact& contact) override;
     void onTrigger(const gridlock::Contact& contact) override;
 
-private:
+  private:
     gridlock::Routine CollisionMovement();
     gridlock::Routine MoveToFinish(glm::vec3 finishPosition);
     gridlock::Routine MoveToFinish(FinishSnap snap);

@@ -65,11 +65,21 @@ void ObstacleCollisionParticle::Collide(glm::vec3 rotation) {
 // ---------------------------------------------------------------------------------------
 // The obstacle
 
-glm::vec3 ObstacleController::Position() const { return transform().position(); }
-void ObstacleController::SetPosition(glm::vec3 position) { transform().setPosition(position); }
-glm::vec3 ObstacleController::EulerAngles() const { return transform().eulerAngles(); }
-void ObstacleController::SetEulerAngles(glm::vec3 euler) { transform().setEulerAngles(euler); }
-glm::quat ObstacleController::Rotation() const { return transform().rotation(); }
+glm::vec3 ObstacleController::Position() const {
+    return transform().position();
+}
+void ObstacleController::SetPosition(glm::vec3 position) {
+    transform().setPosition(position);
+}
+glm::vec3 ObstacleController::EulerAngles() const {
+    return transform().eulerAngles();
+}
+void ObstacleController::SetEulerAngles(glm::vec3 euler) {
+    transform().setEulerAngles(euler);
+}
+glm::quat ObstacleController::Rotation() const {
+    return transform().rotation();
+}
 
 void ObstacleController::Init(const ObstacleData& entry) {
     data = &entry;
@@ -104,7 +114,8 @@ void ObstacleController::Collide(glm::vec3 direction) {
         impactYaw = 180.f;
     const glm::vec3 impactEuler{0.f, impactYaw, 0.f};
     if (collisionAnimation) {
-        glm::vec3 side = gridlock::Transform::fromEuler(impactEuler - EulerAngles()) * glm::vec3(0, 0, -1);
+        glm::vec3 side =
+            gridlock::Transform::fromEuler(impactEuler - EulerAngles()) * glm::vec3(0, 0, -1);
         collisionAnimation->Collide(side);
     }
     if (collisionParticle) collisionParticle->Collide(impactEuler);
@@ -113,8 +124,9 @@ void ObstacleController::Collide(glm::vec3 direction) {
         return;
     }
     TiltParameters tilt{direction.z * a, direction.x * b, 180.f, {0.f, 0.f, 0.f}};
-    startRoutine(TiltRoutine(collidablePart->transform(), tilt, GameController::GameConfigurations().CollisionData(),
-                             transform(), isTilting));
+    startRoutine(TiltRoutine(collidablePart->transform(), tilt,
+                             GameController::GameConfigurations().CollisionData(), transform(),
+                             isTilting));
 }
 
 bool ObstacleController::CarInsideBlockingCollider() const {
@@ -122,15 +134,20 @@ bool ObstacleController::CarInsideBlockingCollider() const {
     if (!world || !blockingCollider) return false;
     glm::vec3 centre = Position() + blockingCollider->center();
     glm::vec3 halfExtents = blockingCollider->size() * 0.5f;
-    return !world->overlapBox(centre, halfExtents, Rotation(), gridlock::layerBit(PhysicsLayers::CARS)).empty();
+    return !world
+                ->overlapBox(centre, halfExtents, Rotation(),
+                             gridlock::layerBit(PhysicsLayers::CARS))
+                .empty();
 }
 
 Routine ObstacleController::MovementProgram() {
     while (isActiveAndEnabled()) {
         for (const MovementData& step : movementData) {
-            const bool closing = blockingCollider && !blockingCollider->enabled() && step.IsSnteractable();
+            const bool closing =
+                blockingCollider && !blockingCollider->enabled() && step.IsSnteractable();
             if (closing)
-                while (CarInsideBlockingCollider()) co_await gridlock::WaitSeconds(0.1);
+                while (CarInsideBlockingCollider())
+                    co_await gridlock::WaitSeconds(0.1);
             if (movablePart)
                 TweenExtensions::DOLocalMove(*movablePart, step.Position(), step.Duration())
                     ->SetEasing(step.EaseFunction());

@@ -19,10 +19,10 @@
 namespace Kestrel {
 
 class MovementData {
-public:
+  public:
     Ease::Type easeFunction = Ease::Type::Linear;
     float duration = 0.f;
-    glm::vec3 position{0.f};  // local position of the movable part at the end of the step
+    glm::vec3 position{0.f};      // local position of the movable part at the end of the step
     bool isInteractable = false;  // the blocking collider is on during this step
 
     Ease::Type EaseFunction() const { return easeFunction; }
@@ -33,7 +33,7 @@ public:
 
 // Fires one of four animation triggers by the side of the obstacle that was struck.
 class ObstacleCollisionAnimation : public gridlock::Component {
-public:
+  public:
     gridlock::Ref<gridlock::Animator> animator;
 
     static int COLLIDED_TRIGGER();
@@ -47,19 +47,19 @@ public:
 
 // Turns its emitter towards the impact and plays it.
 class ObstacleCollisionParticle : public gridlock::Component {
-public:
+  public:
     gridlock::Ref<gridlock::ParticleEmitter> particle;
     bool changeRotation = true;
     glm::vec3 initialRotation{0.f};
 
     void Collide(glm::vec3 rotation);
 
-protected:
+  protected:
     void onCreated() override;
 };
 
 class ObstacleController : public gridlock::Component {
-public:
+  public:
     // Authored.
     gridlock::Ref<gridlock::SceneObject> collidablePart;
     gridlock::Ref<ObstacleCollisionAnimation> collisionAnimation;
@@ -86,7 +86,7 @@ public:
     // Scaled to 0 and back by the level builder's bounce; the shrink's end calls this.
     void SetTilting(bool value) { isTilting = value; }
 
-private:
+  private:
     gridlock::Routine MovementProgram();
     bool CarInsideBlockingCollider() const;
 

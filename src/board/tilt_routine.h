@@ -24,7 +24,7 @@ struct TiltParameters {
 // Runs the steps on `part`; `yaw` reads the owner's current yaw; `isTilting` is cleared at
 // the end. The owner's routine list keeps the references alive.
 gridlock::Routine TiltRoutine(gridlock::Transform& part, TiltParameters parameters,
-                              const std::vector<CollisionData>& steps, const gridlock::Transform& owner,
-                              bool& isTilting);
+                              const std::vector<CollisionData>& steps,
+                              const gridlock::Transform& owner, bool& isTilting);
 
 }  // namespace Kestrel

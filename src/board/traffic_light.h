@@ -10,7 +10,7 @@
 namespace Kestrel {
 
 class TrafficLight : public gridlock::Component, public EnvironmentProp {
-public:
+  public:
     TrafficLight();
 
     gridlock::Ref<gridlock::Animator> animator;
@@ -22,12 +22,13 @@ public:
 
     void Tap() override;
 
-protected:
+  protected:
     void onCreated() override;
     void onFrame() override;
 
-private:
-    void Flicker(const gridlock::Ref<gridlock::SceneObject>& colored, const gridlock::Ref<gridlock::SceneObject>& gray);
+  private:
+    void Flicker(const gridlock::Ref<gridlock::SceneObject>& colored,
+                 const gridlock::Ref<gridlock::SceneObject>& gray);
 
     int slightRotationTrigger, tapRotationTrigger;
 };

@@ -11,7 +11,9 @@ void TutorialController::Init(const Level&) {
     LevelObjectsSpawner::ResetInteractables();
 }
 
-bool TutorialController::Approve(glm::vec2) { return true; }
+bool TutorialController::Approve(glm::vec2) {
+    return true;
+}
 
 void TutorialController::NextStep() {}
 

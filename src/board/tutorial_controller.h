@@ -12,13 +12,13 @@ namespace Kestrel {
 class Level;
 
 class TutorialController {
-public:
+  public:
     static bool Active() { return active; }
     static void Init(const Level& level);
     static bool Approve(glm::vec2 inputDelta);
     static void NextStep();
 
-private:
+  private:
     static bool active;
 };
 

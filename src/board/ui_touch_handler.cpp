@@ -28,10 +28,12 @@ void UITouchHandler::onPointerDown(const gridlock::PointerEvent& event) {
     if (!world || !camera) return;
 
     if (GameController::WinStage) {
-        auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::WORLD_SPACE_BUTTONS),
+        auto hit = world->raycast(*camera, event.position,
+                                  gridlock::layerBit(PhysicsLayers::WORLD_SPACE_BUTTONS),
                                   gridlock::PhysicsWorld::kUnlimited);
         if (hit && hit->object && hit->object->compareTag("WorldSpaceButton")) {
-            if (gridlock::EventSystem* events = gridlock::EventSystem::current()) events->submit(*hit->object);
+            if (gridlock::EventSystem* events = gridlock::EventSystem::current())
+                events->submit(*hit->object);
             return;
         }
         if (LevelController::Environment()) LevelController::Environment()->CollectCoins();
@@ -39,7 +41,8 @@ void UITouchHandler::onPointerDown(const gridlock::PointerEvent& event) {
     }
     if (GameController::StartStage) GameController::StartGame();
 
-    auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::CARS), CARS_RAY_LENGTH);
+    auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::CARS),
+                              CARS_RAY_LENGTH);
     if (!hit || !hit->object) return;
     MovableController* car = hit->object->getComponentInParent<MovableController>();
     if (!car || !car->IsInteractable()) return;
@@ -71,7 +74,8 @@ void UITouchHandler::onPointerUp(const gridlock::PointerEvent& event) {
     gridlock::PhysicsWorld* world = gridlock::PhysicsWorld::current();
     gridlock::Camera* camera = CameraController::MainCamera();
     if (!world || !camera) return;
-    auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::PROPS), PROPS_RAY_LENGTH);
+    auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::PROPS),
+                              PROPS_RAY_LENGTH);
     if (!hit || !hit->object) return;
     // The prop's collider may sit on a part of it.
     if (auto* prop = hit->object->getComponentInParent<EnvironmentProp>()) prop->Tap();

@@ -14,7 +14,7 @@ namespace Kestrel {
 class MovableController;
 
 class UITouchHandler : public gridlock::Component, public gridlock::UiPointerHandler {
-public:
+  public:
     struct DragData {
         gridlock::Ref<MovableController> Movable;
         glm::vec2 PressPosition{0.f};
@@ -35,10 +35,10 @@ public:
     void onPointerDrag(const gridlock::PointerEvent& event) override;
     void onPointerUp(const gridlock::PointerEvent& event) override;
 
-protected:
+  protected:
     void onCreated() override;
 
-private:
+  private:
     static bool enabled;
 };
 

@@ -19,6 +19,7 @@ namespace Kestrel::Content {
 
 inline constexpr const char* kCurrenciesFile = "store/currencies.json";
 
-gridlock::Result<std::shared_ptr<CurrenciesDatabase>> LoadCurrenciesDatabase(const std::filesystem::path& assets);
+gridlock::Result<std::shared_ptr<CurrenciesDatabase>> LoadCurrenciesDatabase(
+    const std::filesystem::path& assets);
 
 }  // namespace Kestrel::Content

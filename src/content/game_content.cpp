@@ -7,12 +7,15 @@ namespace Kestrel::Content {
 
 gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& assets) {
     auto database = std::make_shared<LevelDatabase>();
-    if (auto error = LevelLoader::Load(assets, *database)) return gridlock::Failure{error->message()};
+    if (auto error = LevelLoader::Load(assets, *database))
+        return gridlock::Failure{error->message()};
     auto configurations = std::make_shared<GameConfigurations>();
-    if (auto error = GameConfigurations::Load(assets, *configurations)) return gridlock::Failure{error->message()};
+    if (auto error = GameConfigurations::Load(assets, *configurations))
+        return gridlock::Failure{error->message()};
     auto currencies = LoadCurrenciesDatabase(assets);
     if (!currencies) return gridlock::Failure{currencies.error()};
-    return GameContent{std::move(database), std::move(configurations), std::move(currencies).value()};
+    return GameContent{std::move(database), std::move(configurations),
+                       std::move(currencies).value()};
 }
 
 }  // namespace Kestrel::Content

@@ -49,7 +49,8 @@ void BuildLight() {
 
 // A screen-wide invisible target that takes every touch for the board.
 void BuildTouchSurface() {
-    gridlock::Canvas* canvas = gridlock::Canvas::create("Touch Canvas", gridlock::CanvasMode::ScreenSpace);
+    gridlock::Canvas* canvas =
+        gridlock::Canvas::create("Touch Canvas", gridlock::CanvasMode::ScreenSpace);
     canvas->setSortOrder(-10);
     SceneObject* surface = SceneObject::create("Touch Surface", &canvas->transform());
     surface->addComponent<gridlock::RectNode>()->stretchToParent();

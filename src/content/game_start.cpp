@@ -23,7 +23,8 @@ gridlock::Result<void> StartGame(gridlock::Engine& engine) {
     engine.keepAcrossLoads(*events);
 
     engine.setBuildScenes({LoadingSceneRecipe(modules.value()), GameSceneRecipe(content.value())});
-    GameLoading::AddOnLoadingFinished([] { gridlock::Log::info("[Content]: Loading is over: the game scene is ready"); });
+    GameLoading::AddOnLoadingFinished(
+        [] { gridlock::Log::info("[Content]: Loading is over: the game scene is ready"); });
     engine.loadScene(0);
     return {};
 }

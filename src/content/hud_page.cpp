@@ -18,8 +18,8 @@ constexpr int kFadeSortOrder = 100;  // the black fade covers every page
 constexpr float kSideButton = 170.f;
 constexpr float kNavigationButton = 140.f;
 
-gridlock::RectNode* Node(const std::string& name, gridlock::Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
-                         glm::vec2 size, glm::vec2 position) {
+gridlock::RectNode* Node(const std::string& name, gridlock::Transform& parent, glm::vec2 anchor,
+                         glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
     SceneObject* object = SceneObject::create(name, &parent);
     auto* node = object->addComponent<gridlock::RectNode>();
     node->setAnchors(anchor, anchor);
@@ -33,8 +33,9 @@ std::shared_ptr<gridlock::Texture> Picture(const std::string& file) {
     return gridlock::Texture::load(gridlock::AssetFolder::path("pictures/" + file));
 }
 
-gridlock::Button* PictureButton(const std::string& name, gridlock::Transform& parent, glm::vec2 anchor,
-                                glm::vec2 pivot, float side, glm::vec2 position, const std::string& file) {
+gridlock::Button* PictureButton(const std::string& name, gridlock::Transform& parent,
+                                glm::vec2 anchor, glm::vec2 pivot, float side, glm::vec2 position,
+                                const std::string& file) {
     gridlock::RectNode* node = Node(name, parent, anchor, pivot, {side, side}, position);
     node->object().addComponent<gridlock::Image>()->setTexture(Picture(file));
     return node->object().addComponent<gridlock::Button>();
@@ -59,7 +60,8 @@ UIController* BuildInterface() {
     gridlock::Transform& page = pageObject->transform();
 
     // Level number on a yellow plate at the top.
-    gridlock::RectNode* plate = Node("Level Plate", page, {0.5f, 1.f}, {0.5f, 1.f}, {560.f, 200.f}, {0.f, -110.f});
+    gridlock::RectNode* plate =
+        Node("Level Plate", page, {0.5f, 1.f}, {0.5f, 1.f}, {560.f, 200.f}, {0.f, -110.f});
     plate->object().addComponent<gridlock::Image>()->setTexture(Picture("button_yellow.png"));
     plate->object().getComponent<gridlock::Image>()->setRaycastTarget(false);
     SceneObject* label = SceneObject::create("Level Text", &plate->transform());
@@ -71,18 +73,20 @@ UIController* BuildInterface() {
     levelText->setRaycastTarget(false);
 
     // The side buttons start hidden beyond the screen's edges; they slide in during play.
-    gridlock::Button* replay =
-        PictureButton("Replay Button", page, {1.f, 0.5f}, {1.f, 0.5f}, kSideButton, {200.f, 470.f}, "icon_replay.png");
-    gridlock::Button* skip =
-        PictureButton("Skip Button", page, {0.f, 0.5f}, {0.f, 0.5f}, kSideButton, {-200.f, 470.f}, "icon_skip.png");
-    gridlock::Button* shop =
-        PictureButton("Shop Button", page, {1.f, 1.f}, {1.f, 1.f}, 150.f, {-40.f, -130.f}, "icon_shop.png");
-    gridlock::Button* first = PictureButton("First Level Button", page, {0.5f, 0.f}, {0.5f, 0.f}, kNavigationButton,
-                                            {-200.f, 60.f}, "icon_first_level.png");
-    gridlock::Button* previous = PictureButton("Previous Level Button", page, {0.5f, 0.f}, {0.5f, 0.f},
-                                               kNavigationButton, {0.f, 60.f}, "icon_previous_level.png");
-    gridlock::Button* next = PictureButton("Next Level Button", page, {0.5f, 0.f}, {0.5f, 0.f}, kNavigationButton,
-                                           {200.f, 60.f}, "icon_next_level.png");
+    gridlock::Button* replay = PictureButton("Replay Button", page, {1.f, 0.5f}, {1.f, 0.5f},
+                                             kSideButton, {200.f, 470.f}, "icon_replay.png");
+    gridlock::Button* skip = PictureButton("Skip Button", page, {0.f, 0.5f}, {0.f, 0.5f},
+                                           kSideButton, {-200.f, 470.f}, "icon_skip.png");
+    gridlock::Button* shop = PictureButton("Shop Button", page, {1.f, 1.f}, {1.f, 1.f}, 150.f,
+                                           {-40.f, -130.f}, "icon_shop.png");
+    gridlock::Button* first =
+        PictureButton("First Level Button", page, {0.5f, 0.f}, {0.5f, 0.f}, kNavigationButton,
+                      {-200.f, 60.f}, "icon_first_level.png");
+    gridlock::Button* previous =
+        PictureButton("Previous Level Button", page, {0.5f, 0.f}, {0.5f, 0.f}, kNavigationButton,
+                      {0.f, 60.f}, "icon_previous_level.png");
+    gridlock::Button* next = PictureButton("Next Level Button", page, {0.5f, 0.f}, {0.5f, 0.f},
+                                           kNavigationButton, {200.f, 60.f}, "icon_next_level.png");
 
     // Black over everything, drawn only while a fade runs.
     SceneObject* fade = SceneObject::create("Black Fade", &page);
@@ -107,7 +111,8 @@ UIController* BuildInterface() {
     Connect(*next, *hud, &UIGame::NextLevelButton);
     // Players do not skip levels by a button: the navigation is for testing levels.
     const bool navigation = gridlock::Settings::getBool(UIGame::LEVEL_NAVIGATION_SETTING);
-    for (gridlock::Button* b : {first, previous, next}) b->object().setActive(navigation);
+    for (gridlock::Button* b : {first, previous, next})
+        b->object().setActive(navigation);
     controller->pages.push_back(hud);
     controller->SetGamePageClass<UIGame>();
     return controller;

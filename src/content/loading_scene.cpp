@@ -87,8 +87,8 @@ void stretch(SceneObject& o) {
     o.addComponent<RectNode>()->stretchToParent();
 }
 
-Image* decoration(const std::string& name, SceneObject& parent, glm::vec2 anchor,
-                  glm::vec2 offset, glm::vec2 size, Color color, Image& background) {
+Image* decoration(const std::string& name, SceneObject& parent, glm::vec2 anchor, glm::vec2 offset,
+                  glm::vec2 size, Color color, Image& background) {
     SceneObject* o = SceneObject::create(name, &parent.transform());
     place(*o, anchor, offset, size);
     auto* image = o->addComponent<Image>(color);
@@ -114,8 +114,7 @@ void drawCar(SceneObject& parent, Image& background) {
     decoration("Car Window Back", parent, at, {-55.f, -70.f}, {70.f, 55.f}, kGlass, background);
     decoration("Car Window Front", parent, at, {30.f, -70.f}, {70.f, 55.f}, kGlass, background);
     decoration("Car Body", parent, at, {0.f, -150.f}, {340.f, 100.f}, kCarBody, background);
-    decoration("Car Headlight", parent, at, {160.f, -140.f}, {20.f, 30.f}, kHeadlight,
-               background);
+    decoration("Car Headlight", parent, at, {160.f, -140.f}, {20.f, 30.f}, kHeadlight, background);
     decoration("Car Wheel Back", parent, at, {-100.f, -205.f}, {70.f, 70.f}, kTyre, background);
     decoration("Car Wheel Front", parent, at, {100.f, -205.f}, {70.f, 70.f}, kTyre, background);
 }
@@ -132,8 +131,8 @@ void buildLoadingScreen() {
                kSkyHigh, *background);
     decoration("Verge", *backgroundObject, {0.5f, 0.f}, {0.f, 380.f}, {1400.f, 760.f}, kGrass,
                *background);
-    decoration("Road", *backgroundObject, {0.5f, 0.5f}, {0.f, -240.f}, {1400.f, 360.f},
-               kAsphalt, *background);
+    decoration("Road", *backgroundObject, {0.5f, 0.5f}, {0.f, -240.f}, {1400.f, 360.f}, kAsphalt,
+               *background);
     decoration("Road Edge Far", *backgroundObject, {0.5f, 0.5f}, {0.f, -72.f}, {1400.f, 12.f},
                kPaint, *background);
     decoration("Road Edge Near", *backgroundObject, {0.5f, 0.5f}, {0.f, -408.f}, {1400.f, 12.f},
@@ -148,8 +147,8 @@ void buildLoadingScreen() {
     Text* shadow = label("Title Shadow", *backgroundObject, "Gridlock", 190.f,
                          kInk.withAlpha(0.25f), {0.5f, 0.5f}, {8.f, 452.f}, {1000.f, 260.f});
     shadow->object().addComponent<FadeWithBackground>(*background);
-    Text* title = label("Title", *backgroundObject, "Gridlock", 190.f, Color::white(),
-                        {0.5f, 0.5f}, {0.f, 460.f}, {1000.f, 260.f});
+    Text* title = label("Title", *backgroundObject, "Gridlock", 190.f, Color::white(), {0.5f, 0.5f},
+                        {0.f, 460.f}, {1000.f, 260.f});
     title->object().addComponent<FadeWithBackground>(*background);
     Text* tagline = label("Tagline", *backgroundObject, "Clear the jam, one car at a time", 54.f,
                           kInk, {0.5f, 0.5f}, {0.f, 300.f}, {1000.f, 90.f});
@@ -206,7 +205,8 @@ gridlock::SceneRecipe LoadingSceneRecipe(std::shared_ptr<ProjectInitSettings> mo
     recipe.name = "Loading";
     recipe.build = [modules](gridlock::Scene&) {
         SceneObject* startup = SceneObject::create("Initialiser");
-        SceneObject* system = screenCanvas("System Canvas", kSystemCanvasOrder, &startup->transform());
+        SceneObject* system =
+            screenCanvas("System Canvas", kSystemCanvasOrder, &startup->transform());
         auto* initialiser = startup->addComponent<Initialiser>();
         initialiser->initSettings = modules;
         initialiser->systemCanvas = system->getComponent<gridlock::Canvas>();

@@ -58,7 +58,8 @@ EnvironmentStartPanel* BuildStartPanel() {
     panel->startCanvasRect = &canvas->node();
     panel->startCanvasGroup = canvas->object().addComponent<gridlock::TransparencyGroup>();
     panel->titleImage = Picture("Title", canvas->transform(), {0.5f, 0.62f}, "title.png");
-    panel->tapToPlayText = Label("Tap To Play", canvas->transform(), {0.5f, 0.3f}, kTapToPlayText, Color::hex(0xffffff));
+    panel->tapToPlayText = Label("Tap To Play", canvas->transform(), {0.5f, 0.3f}, kTapToPlayText,
+                                 Color::hex(0xffffff));
     canvas->object().setActive(false);
     return panel;
 }
@@ -86,11 +87,14 @@ EnvironmentWinPanel* BuildWinPanel() {
     panel->getX3Button = button.addComponent<gridlock::Button>();
     button.setLayer(PhysicsLayers::WORLD_SPACE_BUTTONS);
     button.setTag("WorldSpaceButton");
-    panel->buttonCollider = button.addComponent<gridlock::BoxCollider>(glm::vec3(500.f, 200.f, 1.f));
+    panel->buttonCollider =
+        button.addComponent<gridlock::BoxCollider>(glm::vec3(500.f, 200.f, 1.f));
     panel->videoImage = Picture("Video Image", button.transform(), kMiddle, "icon_video.png");
-    panel->getX3ButtonText = Label("Get X3 Text", button.transform(), kMiddle, kGetX3Text, Color::hex(0xffffff));
+    panel->getX3ButtonText =
+        Label("Get X3 Text", button.transform(), kMiddle, kGetX3Text, Color::hex(0xffffff));
 
-    panel->noThanksText = Label("No Thanks Text", root, kBottom, kNoThanksText, Color(1.f, 1.f, 1.f, 0.85f));
+    panel->noThanksText =
+        Label("No Thanks Text", root, kBottom, kNoThanksText, Color(1.f, 1.f, 1.f, 0.85f));
     canvas->object().setActive(false);
     return panel;
 }

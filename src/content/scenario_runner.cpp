@@ -47,14 +47,15 @@ struct Shape {
     const char* name;
     std::size_t args;
 };
-const Shape kShapes[] = {{"wait", 1}, {"tap", 2},   {"drag", 5}, {"swipe-car", 2},
+const Shape kShapes[] = {{"wait", 1},  {"tap", 2},   {"drag", 5},       {"swipe-car", 2},
                          {"state", 0}, {"solve", 0}, {"screenshot", 1}, {"quit", 0}};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
 glm::ivec2 cellOf(glm::vec3 position, glm::vec3 offset, int angle, int rows) {
     glm::vec3 anchor = position - offset - AngleCorrection(angle);
-    return {static_cast<int>(std::lround(anchor.x)), rows - static_cast<int>(std::lround(anchor.z))};
+    return {static_cast<int>(std::lround(anchor.x)),
+            rows - static_cast<int>(std::lround(anchor.z))};
 }
 
 // Where a press grabs the car: the middle of its roof, which no car in front can hide.
@@ -81,8 +82,8 @@ const char* stageName() {
 }
 
 bool ready() {
-    return GameController::instance && LevelController::CurrentLevel() && CameraController::MainCamera() &&
-           LevelController::Environment();
+    return GameController::instance && LevelController::CurrentLevel() &&
+           CameraController::MainCamera() && LevelController::Environment();
 }
 
 }  // namespace
@@ -96,7 +97,8 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
         Command c;
         c.line = line;
         if (!(words >> c.name) || c.name[0] == '#') continue;
-        for (std::string w; words >> w;) c.args.push_back(w);
+        for (std::string w; words >> w;)
+            c.args.push_back(w);
         const Shape* shape = nullptr;
         for (const Shape& s : kShapes)
             if (c.name == s.name) shape = &s;
@@ -106,16 +108,18 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
         };
         if (!shape) return fail("unknown command \"" + c.name + "\"");
         if (c.args.size() != shape->args)
-            return fail("\"" + c.name + "\" takes " + std::to_string(shape->args) + " argument(s), got " +
-                        std::to_string(c.args.size()));
+            return fail("\"" + c.name + "\" takes " + std::to_string(shape->args) +
+                        " argument(s), got " + std::to_string(c.args.size()));
         float f;
         int i;
-        if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0.f)) return fail("wait needs seconds >= 0");
+        if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0.f))
+            return fail("wait needs seconds >= 0");
         if (c.name == "tap" && (!parseFloat(c.args[0], f) || !parseFloat(c.args[1], f)))
             return fail("tap needs two numbers");
         if (c.name == "drag") {
             for (int k = 0; k < 5; ++k)
-                if (!parseFloat(c.args[static_cast<std::size_t>(k)], f)) return fail("drag needs five numbers");
+                if (!parseFloat(c.args[static_cast<std::size_t>(k)], f))
+                    return fail("drag needs five numbers");
             parseFloat(c.args[4], f);
             if (f < 0.f) return fail("drag needs seconds >= 0");
         }
@@ -130,7 +134,9 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
     return true;
 }
 
-void ScenarioRunner::SetDisplay(Display display) { display_ = std::move(display); }
+void ScenarioRunner::SetDisplay(Display display) {
+    display_ = std::move(display);
+}
 
 void ScenarioRunner::Step(gridlock::Engine& engine) {
     engine.frame();
@@ -138,14 +144,16 @@ void ScenarioRunner::Step(gridlock::Engine& engine) {
 }
 
 void ScenarioRunner::Frames(gridlock::Engine& engine, int count) {
-    for (int i = 0; i < count; ++i) Step(engine);
+    for (int i = 0; i < count; ++i)
+        Step(engine);
 }
 
 void ScenarioRunner::Seconds(gridlock::Engine& engine, double seconds) {
     Frames(engine, static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9)));
 }
 
-void ScenarioRunner::Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2, double seconds) {
+void ScenarioRunner::Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2,
+                          double seconds) {
     using gridlock::PointerEvent;
     using gridlock::PointerPhase;
     glm::vec2 from(x1, y1), to(x2, y2), last = from;
@@ -167,13 +175,15 @@ bool ScenarioRunner::SwipeCar(gridlock::Engine& engine, int index, const std::st
     MovableController* car = LevelObjectsSpawner::GetCar(index);
     gridlock::Camera* camera = CameraController::MainCamera();
     if (!car || !camera) {
-        err << "swipe-car: there is no car " << index << " on the board (" << LevelObjectsSpawner::MovablesCount()
-            << " cars)\n";
+        err << "swipe-car: there is no car " << index << " on the board ("
+            << LevelObjectsSpawner::MovablesCount() << " cars)\n";
         return false;
     }
     glm::vec2 s = PressPoint(*camera, *car);
-    glm::vec2 d = direction == "up" ? glm::vec2(0, 1) : direction == "down" ? glm::vec2(0, -1)
-                                    : direction == "left" ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+    glm::vec2 d = direction == "up"     ? glm::vec2(0, 1)
+                  : direction == "down" ? glm::vec2(0, -1)
+                  : direction == "left" ? glm::vec2(-1, 0)
+                                        : glm::vec2(1, 0);
     glm::vec2 end = s + d * kSwipeLength;
     Drag(engine, s.x, s.y, end.x, end.y, 0.1);
     return true;
@@ -184,7 +194,8 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
         bool settled = UITouchHandler::Enabled();
         for (const auto& car : LevelObjectsSpawner::movables) {
             if (!car) continue;
-            if (car->IsFinishing() ? OnBoard(*car) : (car->isMoving || car->isCollisionMovement)) settled = false;
+            if (car->IsFinishing() ? OnBoard(*car) : (car->isMoving || car->isCollisionMovement))
+                settled = false;
         }
         if (settled) return true;
         Step(engine);
@@ -232,8 +243,9 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         }
         const glm::vec3 before = car->Position();
         glm::vec2 from = PressPoint(*camera, *car);
-        glm::vec3 to = camera->worldToScreenPoint(car->Position() + glm::vec3(0.f, kRoofHeight, 0.f) +
-                                                  BoardModel::WorldVector(move.direction));
+        glm::vec3 to =
+            camera->worldToScreenPoint(car->Position() + glm::vec3(0.f, kRoofHeight, 0.f) +
+                                       BoardModel::WorldVector(move.direction));
         glm::vec2 end = from + glm::normalize(glm::vec2(to) - from) * kSwipeLength;
         Drag(engine, from.x, from.y, end.x, end.y, 0.1);
         if (!car->isMoving && !car->IsFinishing() && car->Position() == before) {
@@ -242,10 +254,11 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         }
     }
     // The last cars drive off; the level is won when the last one arrives.
-    for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i) Step(engine);
+    for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i)
+        Step(engine);
     if (!GameController::WinStage) {
-        err << "solve: " << LevelObjectsSpawner::MovablesCount() << " cars are still on the board: " << StateLine()
-            << "\n";
+        err << "solve: " << LevelObjectsSpawner::MovablesCount()
+            << " cars are still on the board: " << StateLine() << "\n";
         return false;
     }
     return true;
@@ -261,11 +274,13 @@ std::string ScenarioRunner::StateLine() {
     state["coins"] = CurrenciesController::Get(Currency::Type::Coins);
     EnvironmentController* environment = LevelController::Environment();
     EnvironmentWinPanel* winPanel = environment ? environment->EnvironmentWinPanel() : nullptr;
-    state["rewardText"] = winPanel && winPanel->coinsText ? winPanel->coinsText->text() : std::string();
+    state["rewardText"] =
+        winPanel && winPanel->coinsText ? winPanel->coinsText->text() : std::string();
     state["winButtonsShown"] = winPanel && winPanel->ButtonsShown();
     const Level* level = LevelController::CurrentLevel();
     const int rows = level ? level->size.y : 0;
-    state["levelSize"] = level ? nlohmann::json::array({level->size.x, level->size.y}) : nlohmann::json(nullptr);
+    state["levelSize"] =
+        level ? nlohmann::json::array({level->size.x, level->size.y}) : nlohmann::json(nullptr);
     nlohmann::json cars = nlohmann::json::array();
     for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i) {
         MovableController* car = LevelObjectsSpawner::GetCar(i);
@@ -296,7 +311,8 @@ std::string ScenarioRunner::StateLine() {
     return state.dump();
 }
 
-bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::ostream& out, std::ostream& err) {
+bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::ostream& out,
+                             std::ostream& err) {
     auto f = [&](std::size_t i) {
         float v = 0.f;
         parseFloat(c.args[i], v);
@@ -318,7 +334,8 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
         return Solve(engine, err);
     } else if (c.name == "screenshot") {
         if (!display_.screenshot) {
-            err << "screenshot: there is no window to take it from (drop --headless; --offscreen keeps it unseen)\n";
+            err << "screenshot: there is no window to take it from (drop --headless; --offscreen "
+                   "keeps it unseen)\n";
             return false;
         }
         return display_.screenshot(c.args[0]);
@@ -330,7 +347,8 @@ int ScenarioRunner::Run(gridlock::Engine& engine, std::ostream& out, std::ostrea
     // Commands start once the loading screen is gone, so that taps reach the game.
     bool loaded = false;
     const int handler = GameLoading::AddOnLoadingFinished([&loaded] { loaded = true; });
-    for (int i = 0; i < kReadyTimeoutFrames && !(loaded && ready()); ++i) Step(engine);
+    for (int i = 0; i < kReadyTimeoutFrames && !(loaded && ready()); ++i)
+        Step(engine);
     GameLoading::RemoveOnLoadingFinished(handler);
     if (!(loaded && ready())) {
         err << "scenario: the game scene did not become ready\n";

@@ -27,7 +27,7 @@ class Engine;
 namespace Kestrel {
 
 class ScenarioRunner {
-public:
+  public:
     // A parsed command, with the line it came from.
     struct Command {
         int line = 0;
@@ -52,13 +52,14 @@ public:
     // One JSON line describing the game now.
     static std::string StateLine();
 
-private:
+  private:
     bool Execute(gridlock::Engine& engine, const Command& c, std::ostream& out, std::ostream& err);
     void Step(gridlock::Engine& engine);
     void Frames(gridlock::Engine& engine, int count);
     void Seconds(gridlock::Engine& engine, double seconds);
     void Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2, double seconds);
-    bool SwipeCar(gridlock::Engine& engine, int index, const std::string& direction, std::ostream& err);
+    bool SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
+                  std::ostream& err);
     bool Solve(gridlock::Engine& engine, std::ostream& err);
     bool WaitUntilBoardSettles(gridlock::Engine& engine);
 

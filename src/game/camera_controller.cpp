@@ -15,13 +15,27 @@ gridlock::Ref<CameraController> CameraController::instance;
 gridlock::Ref<gridlock::Camera> CameraController::mainCamera;
 float CameraController::hfov = 0.f;
 
-glm::vec3 CameraController::Position() const { return transform().position(); }
-void CameraController::SetPosition(glm::vec3 p) { transform().setPosition(p); }
-glm::quat CameraController::Rotation() const { return transform().rotation(); }
-void CameraController::SetRotation(glm::quat q) { transform().setRotation(q); }
-glm::vec3 CameraController::Euler() const { return transform().eulerAngles(); }
-void CameraController::SetEuler(glm::vec3 e) { transform().setEulerAngles(e); }
-glm::vec3 CameraController::Forward() const { return transform().forward(); }
+glm::vec3 CameraController::Position() const {
+    return transform().position();
+}
+void CameraController::SetPosition(glm::vec3 p) {
+    transform().setPosition(p);
+}
+glm::quat CameraController::Rotation() const {
+    return transform().rotation();
+}
+void CameraController::SetRotation(glm::quat q) {
+    transform().setRotation(q);
+}
+glm::vec3 CameraController::Euler() const {
+    return transform().eulerAngles();
+}
+void CameraController::SetEuler(glm::vec3 e) {
+    transform().setEulerAngles(e);
+}
+glm::vec3 CameraController::Forward() const {
+    return transform().forward();
+}
 
 void CameraController::onFirstFrame() {
     instance = this;
@@ -39,7 +53,8 @@ void CameraController::onFirstFrame() {
     });
 }
 
-glm::vec3 CameraController::GetCameraPosition(glm::vec3 centerPoint, float width, glm::vec3 forward) {
+glm::vec3 CameraController::GetCameraPosition(glm::vec3 centerPoint, float width,
+                                              glm::vec3 forward) {
     const float k = width / (2.f * std::tan(hfov / 2.f));
     return centerPoint - k * forward;
 }
@@ -75,7 +90,8 @@ void CameraController::ChangeAngleToMenuPosition(const Level& level) {
     Glide(level, 0.f, static_cast<float>(level.Size().x) + 5.f);
 }
 
-gridlock::Routine CameraController::DoRotate(glm::vec3 finalRotation, float duration, Ease::Type ease) {
+gridlock::Routine CameraController::DoRotate(glm::vec3 finalRotation, float duration,
+                                             Ease::Type ease) {
     glm::vec3 start = Euler();
     if (start.y > 180.f) start.y -= 360.f;  // the short way to -15 or 0
     const Ease::IEasingFunction* f = Ease::GetFunction(ease);

@@ -15,7 +15,7 @@
 namespace Kestrel {
 
 class CameraController : public gridlock::Component {
-public:
+  public:
     static gridlock::Ref<CameraController> instance;
     static gridlock::Ref<gridlock::Camera> mainCamera;
     static float hfov;  // radians, computed once at start
@@ -40,10 +40,10 @@ public:
 
     int order() const override { return -100; }
 
-protected:
+  protected:
     void onFirstFrame() override;
 
-private:
+  private:
     static void Glide(const Level& level, float yaw, float width);
 };
 

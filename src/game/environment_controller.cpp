@@ -28,14 +28,15 @@ int EnvironmentController::BLEND_COEF_ID() {
 // Where every sized part goes for a board: one table for Init and NewLevelTransition.
 struct EnvironmentController::Layout {
     glm::vec3 top, right, bottom;
-    float sideBorderZ, sideBorderLength;    // left and right borders: local z, x scale
-    float endBorderX, endBorderLength;      // top and bottom borders: local x, x scale
+    float sideBorderZ, sideBorderLength;  // left and right borders: local z, x scale
+    float endBorderX, endBorderLength;    // top and bottom borders: local x, x scale
     glm::vec3 topRoad, rightRoad, bottomRoad;
     glm::vec3 bottomParking, middleParking, topParking;
     glm::vec3 bottomParkingScale, middleParkingScale, topParkingScale;
 };
 
-EnvironmentController::Layout EnvironmentController::LayoutFor(const Level& level, float middleExtra) {
+EnvironmentController::Layout EnvironmentController::LayoutFor(const Level& level,
+                                                               float middleExtra) {
     const float w = static_cast<float>(level.Size().x);
     const float h = static_cast<float>(level.Size().y);
     const float m = h >= 10.f ? h - 9.5f + middleExtra : middleExtra;
@@ -59,7 +60,9 @@ EnvironmentController::Layout EnvironmentController::LayoutFor(const Level& leve
     return l;
 }
 
-void EnvironmentController::onFirstFrame() { instance = this; }
+void EnvironmentController::onFirstFrame() {
+    instance = this;
+}
 
 void EnvironmentController::LinkPanels(Kestrel::EnvironmentWinPanel* winPanel,
                                        Kestrel::EnvironmentStartPanel* startPanel) {
@@ -77,7 +80,8 @@ void EnvironmentController::LinkPanels(Kestrel::EnvironmentWinPanel* winPanel,
 
 void EnvironmentController::SetTiling(const Level& level) {
     if (!parkingPatternMaterial) return;
-    parkingPatternMaterial->setVector(TILING_ID(), {static_cast<float>(level.Size().x / 3), 1.f, 0.f, 0.f});
+    parkingPatternMaterial->setVector(TILING_ID(),
+                                      {static_cast<float>(level.Size().x / 3), 1.f, 0.f, 0.f});
 }
 
 float EnvironmentController::BlendCoef() const {
@@ -90,7 +94,8 @@ struct EnvironmentController::Placement {
 };
 
 void EnvironmentController::ApplyLayout(const Layout& l, const Placement& to) {
-    auto each = [](const ObjectRef& o, glm::vec3 v, const std::function<void(const ObjectRef&, glm::vec3)>& f) {
+    auto each = [](const ObjectRef& o, glm::vec3 v,
+                   const std::function<void(const ObjectRef&, glm::vec3)>& f) {
         if (o) f(o, v);
     };
     each(topEnvironment, l.top, to.move);
@@ -168,8 +173,10 @@ void EnvironmentController::Init(const EnvironmentController& ref) {
     copyWorld(middleParking, ref.middleParking, true);
     copyWorld(topParking, ref.topParking, true);
     if (parkingPatternMaterial && ref.parkingPatternMaterial) {
-        parkingPatternMaterial->setVector(TILING_ID(), ref.parkingPatternMaterial->getVector(TILING_ID()));
-        parkingPatternMaterial->setFloat(BLEND_COEF_ID(), ref.parkingPatternMaterial->getFloat(BLEND_COEF_ID()));
+        parkingPatternMaterial->setVector(TILING_ID(),
+                                          ref.parkingPatternMaterial->getVector(TILING_ID()));
+        parkingPatternMaterial->setFloat(BLEND_COEF_ID(),
+                                         ref.parkingPatternMaterial->getFloat(BLEND_COEF_ID()));
     }
     copyWorld(topEnvironment, ref.topEnvironment, false);
     copyWorld(rightEnvironment, ref.rightEnvironment, false);
@@ -185,7 +192,8 @@ void EnvironmentController::Init(const EnvironmentController& ref) {
     additionalCoinsAnimation = ref.additionalCoinsAnimation;
     if (environmentStartPanel && ref.environmentStartPanel)
         environmentStartPanel->Init(*ref.environmentStartPanel);
-    if (environmentWinPanel && ref.environmentWinPanel) environmentWinPanel->Init(*ref.environmentWinPanel);
+    if (environmentWinPanel && ref.environmentWinPanel)
+        environmentWinPanel->Init(*ref.environmentWinPanel);
     if (coinsGatherTrigger && ref.coinsGatherTrigger)
         coinsGatherTrigger->transform().setPosition(ref.coinsGatherTrigger->transform().position());
 }
@@ -206,13 +214,16 @@ Routine EnvironmentController::BlendRoutine(float initial, float final) {
         t += gridlock::Time::deltaTime();
         if (t >= blendDuration) break;
         if (parkingPatternMaterial)
-            parkingPatternMaterial->setFloat(BLEND_COEF_ID(), initial + (t / blendDuration) * (final - initial));
+            parkingPatternMaterial->setFloat(BLEND_COEF_ID(),
+                                             initial + (t / blendDuration) * (final - initial));
         co_await gridlock::nextFrame();
     }
     if (parkingPatternMaterial) parkingPatternMaterial->setFloat(BLEND_COEF_ID(), final);
 }
 
-void EnvironmentController::BlendToClear() { startRoutine(BlendRoutine(0.f, 1.f)); }
+void EnvironmentController::BlendToClear() {
+    startRoutine(BlendRoutine(0.f, 1.f));
+}
 
 glm::vec3 EnvironmentController::GetFinishPosition(const gridlock::SceneObject* road) const {
     auto at = [](const ObjectRef& o) { return o ? o->transform().position() : glm::vec3(0.f); };
@@ -231,7 +242,8 @@ void EnvironmentController::EnableTop() {
 }
 
 void EnvironmentController::DisableAll() {
-    for (const ObjectRef* o : {&topEnvironment, &bottomEnvironment, &leftEnvironment, &rightEnvironment})
+    for (const ObjectRef* o :
+         {&topEnvironment, &bottomEnvironment, &leftEnvironment, &rightEnvironment})
         if (*o) (*o)->setActive(false);
 }
 

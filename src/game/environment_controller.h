@@ -19,7 +19,7 @@
 namespace Kestrel {
 
 class EnvironmentController : public gridlock::Component {
-public:
+  public:
     using ObjectRef = gridlock::Ref<gridlock::SceneObject>;
 
     // Parts of the environment template.
@@ -46,9 +46,12 @@ public:
     static int BLEND_COEF_ID();
 
     Kestrel::EnvironmentWinPanel* EnvironmentWinPanel() const { return environmentWinPanel.get(); }
-    Kestrel::EnvironmentStartPanel* EnvironmentStartPanel() const { return environmentStartPanel.get(); }
+    Kestrel::EnvironmentStartPanel* EnvironmentStartPanel() const {
+        return environmentStartPanel.get();
+    }
 
-    void LinkPanels(Kestrel::EnvironmentWinPanel* winPanel, Kestrel::EnvironmentStartPanel* startPanel);
+    void LinkPanels(Kestrel::EnvironmentWinPanel* winPanel,
+                    Kestrel::EnvironmentStartPanel* startPanel);
     void Init(const Level& level, bool clear);
     void Init(const EnvironmentController& refference);
     void NewLevelTransition(const Level& level);
@@ -70,10 +73,10 @@ public:
 
     float BlendCoef() const;
 
-protected:
+  protected:
     void onFirstFrame() override;
 
-private:
+  private:
     struct Layout;
     struct Placement;
     static Layout LayoutFor(const Level& level, float middleExtra);

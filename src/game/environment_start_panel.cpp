@@ -13,10 +13,13 @@ namespace Kestrel {
 
 using gridlock::Ref;
 
-int FontSizeForHeight(float height, float factor) { return static_cast<int>(std::floor(height / 200.f * factor)); }
+int FontSizeForHeight(float height, float factor) {
+    return static_cast<int>(std::floor(height / 200.f * factor));
+}
 
-
-bool EnvironmentStartPanel::PanelActive() const { return startCanvas && startCanvas->object().activeInHierarchy(); }
+bool EnvironmentStartPanel::PanelActive() const {
+    return startCanvas && startCanvas->object().activeInHierarchy();
+}
 
 void EnvironmentStartPanel::Init(const Level& level) {
     const float w = static_cast<float>(level.Size().x);
@@ -32,9 +35,12 @@ void EnvironmentStartPanel::Init(const Level& level) {
 }
 
 void EnvironmentStartPanel::Init(const EnvironmentStartPanel& ref) {
-    if (startCanvas && ref.startCanvas) startCanvas->object().setActive(ref.startCanvas->object().activeSelf());
-    if (startCanvasRect && ref.startCanvasRect) startCanvasRect->setSize(ref.startCanvasRect->size());
-    if (startCanvasGroup && ref.startCanvasGroup) startCanvasGroup->setAlpha(ref.startCanvasGroup->alpha());
+    if (startCanvas && ref.startCanvas)
+        startCanvas->object().setActive(ref.startCanvas->object().activeSelf());
+    if (startCanvasRect && ref.startCanvasRect)
+        startCanvasRect->setSize(ref.startCanvasRect->size());
+    if (startCanvasGroup && ref.startCanvasGroup)
+        startCanvasGroup->setAlpha(ref.startCanvasGroup->alpha());
     if (titleImage && ref.titleImage) titleImage->node().setSize(ref.titleImage->node().size());
     if (tapToPlayText && ref.tapToPlayText) {
         tapToPlayText->node().setSize(ref.tapToPlayText->node().size());
@@ -52,24 +58,29 @@ void EnvironmentStartPanel::ShowStartPanel() {
     TweenExtensions::DOFade(*titleImage, 1.f, 0.5f)->OnComplete([self] {
         UITouchHandler::SetEnabled(true);
         if (!self || !self->tapToPlayText) return;
-        TweenExtensions::DOScale(*self->tapToPlayText, 1.f, 2.f)->SetEasing(Ease::Type::BackOut)->OnComplete([self] {
-            if (!self || !self->PanelActive() || !self->tapToPlayText) return;
-            TweenExtensions::DOScale(*self->tapToPlayText, self->shrinkageScale, self->shrinkageDuration / 2.f)
-                ->SetEasing(Ease::Type::SineOut)
-                ->OnComplete([self] {
-                    if (self && self->PanelActive() && self->isActiveAndEnabled())
-                        self->startRoutine(self->TapTextScale());
-                });
-        });
+        TweenExtensions::DOScale(*self->tapToPlayText, 1.f, 2.f)
+            ->SetEasing(Ease::Type::BackOut)
+            ->OnComplete([self] {
+                if (!self || !self->PanelActive() || !self->tapToPlayText) return;
+                TweenExtensions::DOScale(*self->tapToPlayText, self->shrinkageScale,
+                                         self->shrinkageDuration / 2.f)
+                    ->SetEasing(Ease::Type::SineOut)
+                    ->OnComplete([self] {
+                        if (self && self->PanelActive() && self->isActiveAndEnabled())
+                            self->startRoutine(self->TapTextScale());
+                    });
+            });
     });
 }
 
 gridlock::Routine EnvironmentStartPanel::TapTextScale() {
     while (PanelActive() && tapToPlayText) {
-        TweenExtensions::DOScale(*tapToPlayText, growthScale, growthDuration)->SetEasing(growthEasing);
+        TweenExtensions::DOScale(*tapToPlayText, growthScale, growthDuration)
+            ->SetEasing(growthEasing);
         co_await gridlock::WaitSeconds(growthDuration);
         if (!tapToPlayText) co_return;
-        TweenExtensions::DOScale(*tapToPlayText, shrinkageScale, shrinkageDuration)->SetEasing(shrinkageEasing);
+        TweenExtensions::DOScale(*tapToPlayText, shrinkageScale, shrinkageDuration)
+            ->SetEasing(shrinkageEasing);
         co_await gridlock::WaitSeconds(shrinkageDuration);
     }
 }

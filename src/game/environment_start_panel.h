@@ -10,7 +10,7 @@
 namespace Kestrel {
 
 class EnvironmentStartPanel : public gridlock::Component {
-public:
+  public:
     gridlock::Ref<gridlock::Canvas> startCanvas;
     gridlock::Ref<gridlock::TransparencyGroup> startCanvasGroup;
     gridlock::Ref<gridlock::RectNode> startCanvasRect;

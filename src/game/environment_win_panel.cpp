@@ -19,7 +19,9 @@ using gridlock::Ref;
 namespace {
 
 // Font sizes are whole numbers: the fraction is dropped.
-float WholeFontSize(float size) { return std::floor(size); }
+float WholeFontSize(float size) {
+    return std::floor(size);
+}
 
 // The triple-reward button's 3D box lies in the canvas plane; a box needs some depth, so it
 // gets one canvas unit.
@@ -39,7 +41,8 @@ void EnvironmentWinPanel::Show(const Level& level) {
 
     isBouncingCoin = false;
     if (coinImage)
-        if (Currency* coins = CurrenciesController::GetCurrency(Currency::Type::Coins); coins && coins->Icon())
+        if (Currency* coins = CurrenciesController::GetCurrency(Currency::Type::Coins);
+            coins && coins->Icon())
             coinImage->setTexture(coins->Icon());
 
     for (gridlock::Component* part : std::initializer_list<gridlock::Component*>{
@@ -61,7 +64,8 @@ void EnvironmentWinPanel::Show(const Level& level) {
         coinsText->setFontSize(WholeFontSize(0.625f * u * 1.4f));
     }
     if (getX3Button)
-        if (auto* picture = getX3Button->getComponent<gridlock::RectNode>()) Place(*picture, {5.f * u, 2.f * u}, {0.f, 2.f * u});
+        if (auto* picture = getX3Button->getComponent<gridlock::RectNode>())
+            Place(*picture, {5.f * u, 2.f * u}, {0.f, 2.f * u});
     if (buttonCollider) {
         buttonCollider->setSize({5.f * u, 2.f * u, kButtonColliderDepth});
         buttonCollider->setCenter({0.f, u, 0.f});
@@ -173,7 +177,8 @@ glm::vec3 EnvironmentWinPanel::CoinGatherPoint() const {
 
 void EnvironmentWinPanel::Init(const EnvironmentWinPanel& ref) {
     isBouncingCoin = false;
-    if (winCanvas && ref.winCanvas) winCanvas->object().setActive(ref.winCanvas->object().activeSelf());
+    if (winCanvas && ref.winCanvas)
+        winCanvas->object().setActive(ref.winCanvas->object().activeSelf());
     if (winCanvasRect && ref.winCanvasRect) winCanvasRect->setSize(ref.winCanvasRect->size());
     if (winCanvasGroup && ref.winCanvasGroup) winCanvasGroup->setAlpha(ref.winCanvasGroup->alpha());
     auto copyText = [](const Ref<gridlock::Text>& to, const Ref<gridlock::Text>& from) {
@@ -183,9 +188,11 @@ void EnvironmentWinPanel::Init(const EnvironmentWinPanel& ref) {
     };
     copyText(perfectText, ref.perfectText);
     copyText(noThanksText, ref.noThanksText);
-    if (getX3ButtonText && ref.getX3ButtonText) getX3ButtonText->setFontSize(ref.getX3ButtonText->fontSize());
+    if (getX3ButtonText && ref.getX3ButtonText)
+        getX3ButtonText->setFontSize(ref.getX3ButtonText->fontSize());
     auto* picture = getX3Button ? getX3Button->getComponent<gridlock::RectNode>() : nullptr;
-    auto* refPicture = ref.getX3Button ? ref.getX3Button->getComponent<gridlock::RectNode>() : nullptr;
+    auto* refPicture =
+        ref.getX3Button ? ref.getX3Button->getComponent<gridlock::RectNode>() : nullptr;
     if (picture && refPicture) picture->setSize(refPicture->size());
     if (buttonCollider && ref.buttonCollider) {
         buttonCollider->setSize(ref.buttonCollider->size());

@@ -12,7 +12,7 @@
 namespace Kestrel {
 
 class EnvironmentWinPanel : public gridlock::Component {
-public:
+  public:
     gridlock::Ref<gridlock::Canvas> winCanvas;
     gridlock::Ref<gridlock::TransparencyGroup> winCanvasGroup;
     gridlock::Ref<gridlock::RectNode> winCanvasRect;

@@ -51,7 +51,8 @@ void GameController::ResetForTests() {
 }
 
 const Kestrel::GameConfigurations& GameController::GameConfigurations() {
-    return instance && instance->gameConfigurations ? *instance->gameConfigurations : emptyConfigurations();
+    return instance && instance->gameConfigurations ? *instance->gameConfigurations
+                                                    : emptyConfigurations();
 }
 
 const Kestrel::LevelDatabase& GameController::LevelDatabase() {
@@ -62,11 +63,15 @@ GameHud& GameController::GameUI() {
     return instance && instance->gameUI ? *instance->gameUI : fallbackHud();
 }
 
-int GameController::CurrentLevelId() { return levelSave ? levelSave->CurrentLevelID : 0; }
+int GameController::CurrentLevelId() {
+    return levelSave ? levelSave->CurrentLevelID : 0;
+}
 void GameController::SetCurrentLevelId(int value) {
     if (levelSave) levelSave->CurrentLevelID = value;
 }
-int GameController::ActualLevelId() { return levelSave ? levelSave->ActualLevelID : 0; }
+int GameController::ActualLevelId() {
+    return levelSave ? levelSave->ActualLevelID : 0;
+}
 void GameController::SetActualLevelId(int value) {
     if (levelSave) levelSave->ActualLevelID = value;
 }
@@ -96,7 +101,8 @@ void GameController::StartGame() {
     StartStage = false;
     LevelController::LoadObstaclesAndCars();
     GameUI().SetSkipButtonVisibility(true);
-    if (LevelController::CurrentLevel()) CameraController::ChangeAngleToGamePosition(*LevelController::CurrentLevel());
+    if (LevelController::CurrentLevel())
+        CameraController::ChangeAngleToGamePosition(*LevelController::CurrentLevel());
 }
 
 void GameController::NextLevel(bool withTransition) {
@@ -204,7 +210,8 @@ void GameController::SetCarSkin(const gridlock::Template& skin) {
     if (!skin.data<CarProductBehavior>()) return;
     LevelPoolHandler::DeleteMovablesPools();
     LevelPoolHandler::InitMovablePools();
-    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty()) LevelObjectsSpawner::SpawnCars(true);
+    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
+        LevelObjectsSpawner::SpawnCars(true);
 }
 
 void GameController::SetEnvironmentSkin(const gridlock::Template& skin) {
@@ -212,7 +219,8 @@ void GameController::SetEnvironmentSkin(const gridlock::Template& skin) {
     LevelController::ResetEnvironment();
     LevelPoolHandler::DeleteObstaclePools();
     LevelPoolHandler::InitObstaclePools();
-    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty()) LevelObjectsSpawner::SpawnObstacles(true);
+    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
+        LevelObjectsSpawner::SpawnObstacles(true);
 }
 
 }  // namespace Kestrel

@@ -16,7 +16,7 @@
 namespace Kestrel {
 
 class GameController : public gridlock::Component {
-public:
+  public:
     // Set in the scene.
     gridlock::Ref<UIController> uiController;
     gridlock::Ref<CurrenciesController> currenciesController;
@@ -57,11 +57,11 @@ public:
 
     static void ResetForTests();
 
-protected:
+  protected:
     void onCreated() override;
     void onFirstFrame() override;
 
-private:
+  private:
     static RememberingHud& fallbackHud();
 };
 

@@ -8,7 +8,7 @@
 namespace Kestrel {
 
 class GameHud {
-public:
+  public:
     virtual ~GameHud() = default;
     // Shows "LEVEL " followed by level + 1.
     virtual void SetLevelText(int level) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class RememberingHud final : public GameHud {
-public:
+  public:
     void SetLevelText(int level) override { levelText = "LEVEL " + std::to_string(level + 1); }
     void SetReplayButtonVisibility(bool isShown) override { replayShown = isShown; }
     void SetSkipButtonVisibility(bool isShown) override { skipShown = isShown; }
@@ -28,7 +28,7 @@ public:
     bool ReplayButtonShown() const override { return replayShown; }
     bool SkipButtonShown() const override { return skipShown; }
 
-private:
+  private:
     std::string levelText;
     bool replayShown = false;
     bool skipShown = false;

@@ -32,9 +32,13 @@ void LevelController::ResetForTests() {
     currentLevel = nullptr;
 }
 
-void LevelController::onFirstFrame() { instance = this; }
+void LevelController::onFirstFrame() {
+    instance = this;
+}
 
-EnvironmentController* LevelController::Environment() { return environment.get(); }
+EnvironmentController* LevelController::Environment() {
+    return environment.get();
+}
 
 EnvironmentController* LevelController::CreateEnvironment() {
     const gridlock::Template* skin = SelectedSkins::Get(SelectedSkins::Tab::Environment);
@@ -43,14 +47,18 @@ EnvironmentController* LevelController::CreateEnvironment() {
         return nullptr;
     }
     gridlock::SceneObject* object = skin->instantiate();
-    EnvironmentController* created = object ? object->getComponentInChildren<EnvironmentController>() : nullptr;
-    if (!created) gridlock::Log::error("[LevelController]: The environment \"" + skin->name() + "\" has no EnvironmentController");
+    EnvironmentController* created =
+        object ? object->getComponentInChildren<EnvironmentController>() : nullptr;
+    if (!created)
+        gridlock::Log::error("[LevelController]: The environment \"" + skin->name() +
+                             "\" has no EnvironmentController");
     return created;
 }
 
 void LevelController::Init() {
     environment = CreateEnvironment();
-    if (environment && instance) environment->LinkPanels(instance->winPanel.get(), instance->startPanel.get());
+    if (environment && instance)
+        environment->LinkPanels(instance->winPanel.get(), instance->startPanel.get());
     LevelPoolHandler::InitPools();
 }
 
@@ -85,7 +93,8 @@ void LevelController::LoadObstaclesAndCars() {
 void LevelController::InitLevelWithTransition(const Level& level) {
     UITouchHandler::SetEnabled(false);
     currentLevel = &level;
-    if (environment && environment->EnvironmentWinPanel()) environment->EnvironmentWinPanel()->HideWinCanvas();
+    if (environment && environment->EnvironmentWinPanel())
+        environment->EnvironmentWinPanel()->HideWinCanvas();
     if (environment) environment->NewLevelTransition(level);
     if (instance) {
         instance->startRoutine(LevelObjectsSpawner::SpawnBounceCars());
@@ -167,9 +176,11 @@ bool LevelController::IsOtherFinishingMovableClose(const MovableController* curr
         if (!c->IsFinishing() || c->IsWaitingForOtherCarToPass()) continue;
         if (c->Road() != current->Road()) continue;
         const int length = c->Data() ? c->Data()->MovableObject()->Size().y : 0;
-        if (glm::distance(current->Position(), finish) > glm::distance(c->Position(), finish) + static_cast<float>(length))
+        if (glm::distance(current->Position(), finish) >
+            glm::distance(c->Position(), finish) + static_cast<float>(length))
             continue;
-        if (glm::distance(c->Position(), current->Position()) >= static_cast<float>((length + currentLength) / 2 + 10))
+        if (glm::distance(c->Position(), current->Position()) >=
+            static_cast<float>((length + currentLength) / 2 + 10))
             continue;
         return true;
     }

@@ -15,7 +15,7 @@ class EnvironmentController;
 class MovableController;
 
 class LevelController : public gridlock::Component {
-public:
+  public:
     gridlock::Ref<EnvironmentStartPanel> startPanel;  // set in the scene
     gridlock::Ref<EnvironmentWinPanel> winPanel;      // set in the scene
 
@@ -46,10 +46,10 @@ public:
     int order() const override { return -100; }
     static void ResetForTests();
 
-protected:
+  protected:
     void onFirstFrame() override;
 
-private:
+  private:
     static gridlock::Ref<EnvironmentController> environment;
     static const Level* currentLevel;
     static EnvironmentController* CreateEnvironment();

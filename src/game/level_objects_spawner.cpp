@@ -32,18 +32,22 @@ void PopIn(SceneObject& object) {
 template <class Done>
 void ShrinkAway(SceneObject& object, Done done) {
     Ref<SceneObject> ref(&object);
-    TweenExtensions::DOScale(object, 0.5f, 0.35f)->SetEasing(Ease::Type::BackIn)->OnComplete([ref, done] {
-        if (!ref) return;
-        TweenExtensions::DOScale(*ref, 0.f, 0.15f)->OnComplete([ref, done] {
+    TweenExtensions::DOScale(object, 0.5f, 0.35f)
+        ->SetEasing(Ease::Type::BackIn)
+        ->OnComplete([ref, done] {
             if (!ref) return;
-            ref->setActive(false);
-            ref->transform().setLocalScale(glm::vec3(1.f));
-            done();
+            TweenExtensions::DOScale(*ref, 0.f, 0.15f)->OnComplete([ref, done] {
+                if (!ref) return;
+                ref->setActive(false);
+                ref->transform().setLocalScale(glm::vec3(1.f));
+                done();
+            });
         });
-    });
 }
 
-float Pitch(int i, int n) { return 0.75f + 0.5f * static_cast<float>(i) / static_cast<float>(std::max(n, 1)); }
+float Pitch(int i, int n) {
+    return 0.75f + 0.5f * static_cast<float>(i) / static_cast<float>(std::max(n, 1));
+}
 
 }  // namespace
 
@@ -80,7 +84,8 @@ void LevelObjectsSpawner::SpawnObstacles(bool scaled) {
     for (const ObstacleData& record : level->obstacles) {
         auto pool = LevelPoolHandler::GetObstaclePool(record.Obstacle());
         SceneObject* object = pool ? pool->GetPooledObject(true) : nullptr;
-        ObstacleController* obstacle = object ? object->getComponent<ObstacleController>() : nullptr;
+        ObstacleController* obstacle =
+            object ? object->getComponent<ObstacleController>() : nullptr;
         if (!obstacle) continue;
         obstacle->Init(record);
         object->transform().setLocalScale(glm::vec3(scaled ? 1.f : 0.f));
@@ -140,7 +145,8 @@ Routine LevelObjectsSpawner::SpawnBounceObstacles() {
     const Level* level = LevelController::CurrentLevel();
     const int n = level ? level->ObstaclesCount() : 0;
     for (int i = 0; i < n; ++i) {
-        if (static_cast<std::size_t>(i) < obstacles.size() && obstacles[static_cast<std::size_t>(i)])
+        if (static_cast<std::size_t>(i) < obstacles.size() &&
+            obstacles[static_cast<std::size_t>(i)])
             PopIn(obstacles[static_cast<std::size_t>(i)]->object());
         GameAudioController::PlayBounceSpawn(Pitch(i, n));
         co_await gridlock::WaitSeconds(step);
@@ -167,7 +173,8 @@ Routine LevelObjectsSpawner::HideBounceObstacles() {
 }
 
 void LevelObjectsSpawner::RemoveCar(MovableController* movable) {
-    std::erase_if(movables, [movable](const Ref<MovableController>& c) { return c.get() == movable || !c; });
+    std::erase_if(movables,
+                  [movable](const Ref<MovableController>& c) { return c.get() == movable || !c; });
     if (movable) movable->Disable();
 }
 

@@ -14,7 +14,7 @@ class MovableController;
 class ObstacleController;
 
 class LevelObjectsSpawner : public gridlock::Component {
-public:
+  public:
     // On the board, in the level's order; a car leaves the list when it finishes.
     static std::vector<gridlock::Ref<MovableController>> movables;
     static std::vector<gridlock::Ref<ObstacleController>> obstacles;
@@ -37,7 +37,7 @@ public:
     // The pause between two elements of a bounce, from the number of elements.
     static float StepInterval(int count);
 
-protected:
+  protected:
     void onCreated() override;
 };
 

@@ -12,7 +12,9 @@ std::map<const Obstacle*, std::shared_ptr<Pool>> LevelPoolHandler::obstaclePools
 std::map<const MovableObject*, std::shared_ptr<Pool>> LevelPoolHandler::movablePools;
 
 namespace {
-gridlock::Template templateOrEmpty(const gridlock::Template* t) { return t ? *t : gridlock::Template(); }
+gridlock::Template templateOrEmpty(const gridlock::Template* t) {
+    return t ? *t : gridlock::Template();
+}
 }  // namespace
 
 void LevelPoolHandler::InitPools() {
@@ -26,8 +28,8 @@ void LevelPoolHandler::InitObstaclePools() {
     const LevelDatabase& db = GameController::LevelDatabase();
     for (int i = 0; i < db.ObstaclesCount(); ++i) {
         const Obstacle* kind = db.GetObstacle(i);
-        auto pool = PoolManager::AddPool(
-            PoolSettings("Obstacle_" + std::to_string(i), templateOrEmpty(kind->Template()), POOL_SIZE, true));
+        auto pool = PoolManager::AddPool(PoolSettings(
+            "Obstacle_" + std::to_string(i), templateOrEmpty(kind->Template()), POOL_SIZE, true));
         obstaclePools[kind] = pool;
     }
 }
@@ -38,8 +40,10 @@ void LevelPoolHandler::InitMovablePools() {
         const MovableObject* kind = db.GetMovableObject(i);
         // Named by footprint: kinds of one size share the first one's pool (the registry
         // refuses the second name and hands back the existing pool).
-        std::string name = "Movable_" + std::to_string(kind->Size().x) + "x" + std::to_string(kind->Size().y);
-        auto pool = PoolManager::AddPool(PoolSettings(name, templateOrEmpty(kind->Template()), POOL_SIZE, true));
+        std::string name =
+            "Movable_" + std::to_string(kind->Size().x) + "x" + std::to_string(kind->Size().y);
+        auto pool = PoolManager::AddPool(
+            PoolSettings(name, templateOrEmpty(kind->Template()), POOL_SIZE, true));
         movablePools[kind] = pool;
     }
 }

@@ -11,7 +11,7 @@
 namespace Kestrel {
 
 class LevelPoolHandler {
-public:
+  public:
     static constexpr int POOL_SIZE = 5;
 
     static void InitPools();

@@ -6,7 +6,7 @@
 namespace Kestrel {
 
 class LevelSave final : public ISaveObject {
-public:
+  public:
     int CurrentLevelID = 0;  // levels completed so far
     int ActualLevelID = 0;   // index of the level asset being played
 

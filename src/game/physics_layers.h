@@ -5,7 +5,8 @@ namespace Kestrel::PhysicsLayers {
 
 inline constexpr int CARS = 8;
 inline constexpr int OBSTACLES = 9;
-inline constexpr int WORLD_SPACE_BUTTONS = 10;  // the win panel's 3D buttons, tag "WorldSpaceButton"
+inline constexpr int WORLD_SPACE_BUTTONS =
+    10;  // the win panel's 3D buttons, tag "WorldSpaceButton"
 inline constexpr int BORDERS = 11;
 inline constexpr int ROADS = 12;  // the road-entry triggers round the board
 inline constexpr int PROPS = 13;  // tappable props in the surroundings

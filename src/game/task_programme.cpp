@@ -19,7 +19,8 @@ double TaskProgramme::DaysCompleteTimerTaskingApp() {
 
 void TaskProgramme::SetTask(int index, bool done) {
     if (index < 0) return;
-    if (static_cast<std::size_t>(index) >= g_state.tasks.size()) g_state.tasks.resize(static_cast<std::size_t>(index) + 1);
+    if (static_cast<std::size_t>(index) >= g_state.tasks.size())
+        g_state.tasks.resize(static_cast<std::size_t>(index) + 1);
     g_state.tasks[static_cast<std::size_t>(index)] = done;
 }
 
@@ -28,14 +29,21 @@ bool TaskProgramme::Task(int index) {
            g_state.tasks[static_cast<std::size_t>(index)];
 }
 
-void TaskProgramme::CallSaveTasksToDBFunction(bool) { ++g_state.sends; }
-
-void TaskProgramme::CreateNewTimer(const std::string& name, double seconds) {
-    if (name == "TaskingAppDaysTimer") g_state.dayTimerEnds = gridlock::Time::realtimeSinceStartup() + seconds;
+void TaskProgramme::CallSaveTasksToDBFunction(bool) {
+    ++g_state.sends;
 }
 
-int TaskProgramme::SendCount() { return g_state.sends; }
+void TaskProgramme::CreateNewTimer(const std::string& name, double seconds) {
+    if (name == "TaskingAppDaysTimer")
+        g_state.dayTimerEnds = gridlock::Time::realtimeSinceStartup() + seconds;
+}
 
-void TaskProgramme::ResetForTests() { g_state = {}; }
+int TaskProgramme::SendCount() {
+    return g_state.sends;
+}
+
+void TaskProgramme::ResetForTests() {
+    g_state = {};
+}
 
 }  // namespace Kestrel

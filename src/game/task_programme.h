@@ -10,7 +10,7 @@
 namespace Kestrel {
 
 class TaskProgramme {
-public:
+  public:
     // Seconds left on the day timer, 0 when none runs.
     static double DaysCompleteTimerTaskingApp();
     // Marks task `index` done (the list grows as needed).

@@ -59,7 +59,9 @@ void UIGame::SetLevelText(int level) {
     if (levelText) levelText->setText("LEVEL " + std::to_string(level + 1));
 }
 
-std::string UIGame::LevelText() const { return levelText ? levelText->text() : std::string(); }
+std::string UIGame::LevelText() const {
+    return levelText ? levelText->text() : std::string();
+}
 
 void UIGame::SetReplayButtonVisibility(bool isShown) {
     replayShown = isShown;
@@ -98,8 +100,12 @@ void UIGame::DoHidden(std::function<void()> action) {
     });
 }
 
-void UIGame::PlayShowAnimation() { UIController::OnPageOpened(this); }
+void UIGame::PlayShowAnimation() {
+    UIController::OnPageOpened(this);
+}
 
-void UIGame::PlayHideAnimation() { UIController::OnPageClosed(this); }
+void UIGame::PlayHideAnimation() {
+    UIController::OnPageClosed(this);
+}
 
 }  // namespace Kestrel

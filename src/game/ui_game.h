@@ -13,7 +13,7 @@
 namespace Kestrel {
 
 class UIGame final : public UIPage, public GameHud {
-public:
+  public:
     static constexpr const char* LEVEL_NAVIGATION_SETTING = "debug.levelNavigation";
 
     gridlock::Ref<gridlock::Image> blackFadePanel;
@@ -43,7 +43,7 @@ public:
     void PlayShowAnimation() override;
     void PlayHideAnimation() override;
 
-private:
+  private:
     bool replayShown = false;
     bool skipShown = false;
 };

@@ -4,6 +4,8 @@
 
 namespace Kestrel {
 
-void StoreEntrance::OpenStore() { gridlock::Log::info("[Store]: The store is not part of this build yet"); }
+void StoreEntrance::OpenStore() {
+    gridlock::Log::info("[Store]: The store is not part of this build yet");
+}
 
 }  // namespace Kestrel

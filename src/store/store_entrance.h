@@ -5,7 +5,7 @@
 namespace Kestrel {
 
 class StoreEntrance {
-public:
+  public:
     static void OpenStore();
 };
 

@@ -13,8 +13,8 @@ void DoAnchoredPositionTween::SetTargetValue(glm::vec3 value) {
     if (gridlock::RectNode* node = TargetComponent()) node->setAnchoredPosition3D(value);
 }
 
-TweenCasePtr DoAnchoredPositionTween::StartLoopTween(gridlock::RectNode& component,
-                                                     glm::vec3 value, float time) {
+TweenCasePtr DoAnchoredPositionTween::StartLoopTween(gridlock::RectNode& component, glm::vec3 value,
+                                                     float time) {
     return TweenExtensions::DOAnchoredPosition(component, value, time, 0.f, false,
                                                TweenType::Frame);
 }

@@ -194,11 +194,12 @@ CustomRegistry& registry() {
 
 const char* Ease::TypeName(Type type) {
     static const char* const names[kTypeCount] = {
-        "Linear",    "QuadIn",     "QuadOut",     "QuadOutIn",    "CubicIn",   "CubicOut",     "CubicInOut",
-        "QuartIn",   "QuartOut",   "QuartInOut",  "QuintIn",      "QuintOut",  "QuintInOut",   "SineIn",
-        "SineOut",   "SineInOut",  "CircIn",      "CircOut",      "CircInOut", "ExpoIn",       "ExpoOut",
-        "ExpoInOut", "ElasticIn",  "ElasticOut",  "ElastinInOut", "BackIn",    "BackOut",      "BackInOut",
-        "BounceIn",  "BounceOut",  "BounceInOut"};
+        "Linear",       "QuadIn",  "QuadOut",  "QuadOutIn",  "CubicIn",   "CubicOut",
+        "CubicInOut",   "QuartIn", "QuartOut", "QuartInOut", "QuintIn",   "QuintOut",
+        "QuintInOut",   "SineIn",  "SineOut",  "SineInOut",  "CircIn",    "CircOut",
+        "CircInOut",    "ExpoIn",  "ExpoOut",  "ExpoInOut",  "ElasticIn", "ElasticOut",
+        "ElastinInOut", "BackIn",  "BackOut",  "BackInOut",  "BounceIn",  "BounceOut",
+        "BounceInOut"};
     int n = static_cast<int>(type);
     return n >= 0 && n < kTypeCount ? names[n] : "";
 }

@@ -96,8 +96,8 @@ TweenCasePtr DOPushScale(PlacementTarget o, glm::vec3 firstScale, glm::vec3 seco
                          float firstScaleTime, float secondScaleTime, Ease::Type firstScaleEasing,
                          Ease::Type secondScaleEasing, float delay, bool unscaled, TweenType type) {
     return StartNew<TweenCasePushScale>(firstScaleTime + secondScaleTime, delay, unscaled, type, o,
-                                    firstScale, secondScale, firstScaleTime, secondScaleTime,
-                                    firstScaleEasing, secondScaleEasing);
+                                        firstScale, secondScale, firstScaleTime, secondScaleTime,
+                                        firstScaleEasing, secondScaleEasing);
 }
 
 TweenCasePtr DOPushScale(PlacementTarget o, float firstScale, float secondScale,
@@ -111,7 +111,8 @@ TweenCasePtr DOPingPongScale(PlacementTarget o, float minValue, float maxValue, 
                              Ease::Type positiveScaleEasing, Ease::Type negativeScaleEasing,
                              float delay, bool unscaled) {
     return StartNew<TweenCasePingPongScale>(time, delay, unscaled, TweenType::Frame, o, minValue,
-                                        maxValue, time, positiveScaleEasing, negativeScaleEasing);
+                                            maxValue, time, positiveScaleEasing,
+                                            negativeScaleEasing);
 }
 
 TweenCasePtr DORotate(PlacementTarget o, glm::vec3 v, float time, float delay, bool unscaled,
@@ -163,7 +164,7 @@ TweenCasePtr DOBezierFollow(PlacementTarget o, PlacementTarget followed, float u
                             float rightOffset, float time, float delay, bool unscaled,
                             TweenType type) {
     return StartNew<TweenCaseBezierFollow>(time, delay, unscaled, type, o, followed, upOffset,
-                                       rightOffset);
+                                           rightOffset);
 }
 
 TweenCasePtr DoPath(PlacementTarget o, std::vector<glm::vec3> path, float time, float delay,
@@ -174,7 +175,7 @@ TweenCasePtr DoPath(PlacementTarget o, std::vector<glm::vec3> path, float time, 
 TweenCasePtr DoFollow(PlacementTarget o, PlacementTarget target, float speed, float minimumDistance,
                       float delay, bool unscaled, TweenType type) {
     return StartNew<TweenCaseFollow>(TweenCase::kForever, delay, unscaled, type, o, target, speed,
-                                 minimumDistance);
+                                     minimumDistance);
 }
 
 TweenCasePtr DOFieldOfView(gridlock::Camera& camera, float v, float time, float delay,

@@ -29,8 +29,10 @@ TweenCasePtr Start(const TweenCasePtr& tweenCase, float time, float delay, bool 
 
 // Makes a case of the given kind from its arguments, then starts it.
 template <class Kind, class... Args>
-TweenCasePtr StartNew(float time, float delay, bool unscaledTime, TweenType tweenType, Args&&... args) {
-    return Start(std::make_shared<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime, tweenType);
+TweenCasePtr StartNew(float time, float delay, bool unscaledTime, TweenType tweenType,
+                      Args&&... args) {
+    return Start(std::make_shared<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime,
+                 tweenType);
 }
 
 // --- Placement of a scene object ------------------------------------------------------

@@ -4,23 +4,23 @@
 
 namespace Kestrel {
 
-TweenCaseMaterialColor::TweenCaseMaterialColor(std::shared_ptr<gridlock::Material> material,
-                                               int id, gridlock::Color result)
+TweenCaseMaterialColor::TweenCaseMaterialColor(std::shared_ptr<gridlock::Material> material, int id,
+                                               gridlock::Color result)
     : TweenCaseFunction(std::move(material), result), colorID(id) {
     if (tweenObject) startValue = tweenObject->getColor(colorID);
 }
 
 void TweenCaseMaterialColor::Invoke(float) {
-    tweenObject->setColor(colorID,
-                          gridlock::Color::lerpUnclamped(startValue, resultValue, Interpolate(state)));
+    tweenObject->setColor(
+        colorID, gridlock::Color::lerpUnclamped(startValue, resultValue, Interpolate(state)));
 }
 
 void TweenCaseMaterialColor::DefaultComplete() {
     tweenObject->setColor(colorID, resultValue);
 }
 
-TweenCaseMaterialFloat::TweenCaseMaterialFloat(std::shared_ptr<gridlock::Material> material,
-                                               int id, float result)
+TweenCaseMaterialFloat::TweenCaseMaterialFloat(std::shared_ptr<gridlock::Material> material, int id,
+                                               float result)
     : TweenCaseFunction(std::move(material), result), floatID(id) {
     if (tweenObject) startValue = tweenObject->getFloat(floatID);
 }
@@ -95,26 +95,24 @@ TweenCasePtr DoFloat(std::shared_ptr<gridlock::Material> o, int floatId, float v
 }
 
 TweenCasePtr DOPropertyBlockColor(gridlock::MeshRenderer& o, int colorID,
-                                  std::shared_ptr<gridlock::PropertyBlock> block,
-                                  gridlock::Color v, float time, float delay, bool unscaled,
-                                  TweenType type) {
+                                  std::shared_ptr<gridlock::PropertyBlock> block, gridlock::Color v,
+                                  float time, float delay, bool unscaled, TweenType type) {
     return StartNew<TweenCasePropertyBlockColor>(time, delay, unscaled, type, o, colorID,
-                                             std::move(block), v);
+                                                 std::move(block), v);
 }
 
 TweenCasePtr DOPropertyBlockFloat(gridlock::MeshRenderer& o, int floatID,
                                   std::shared_ptr<gridlock::PropertyBlock> block, float v,
                                   float time, float delay, bool unscaled, TweenType type) {
     return StartNew<TweenCasePropertyBlockFloat>(time, delay, unscaled, type, o, floatID,
-                                             std::move(block), v);
+                                                 std::move(block), v);
 }
 
 TweenCasePtr WaitForEnd(gridlock::Animator& o, float delay, bool unscaled, TweenType type) {
     return StartNew<AnimationWaitTweenCase>(TweenCase::kForever, delay, unscaled, type, o);
 }
 
-TweenCasePtr WaitForEnd(gridlock::ParticleEmitter& o, float delay, bool unscaled,
-                        TweenType type) {
+TweenCasePtr WaitForEnd(gridlock::ParticleEmitter& o, float delay, bool unscaled, TweenType type) {
     return StartNew<ParticleSystemWaitTweenCase>(TweenCase::kForever, delay, unscaled, type, o);
 }
 

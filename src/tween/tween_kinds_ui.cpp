@@ -210,9 +210,8 @@ TweenCasePtr DOAnchoredPosition(RectTarget o, glm::vec3 v, float time, float del
 TweenCasePtr DOAnchoredPositionWithVerticalOffset(gridlock::RectNode& o, glm::vec2 v,
                                                   gridlock::Curve verticalOffset, float time,
                                                   float delay, bool unscaled, TweenType type) {
-    return StartNew<TweenCaseAnchoredPositionWithVerticalOffset>(time, delay, unscaled, type,
-                                                             RectTarget(o), v,
-                                                             std::move(verticalOffset));
+    return StartNew<TweenCaseAnchoredPositionWithVerticalOffset>(
+        time, delay, unscaled, type, RectTarget(o), v, std::move(verticalOffset));
 }
 
 TweenCasePtr DOAnchoredPositionShake(RectTarget o, float magnitude, float time, float delay,
@@ -260,8 +259,8 @@ TweenCasePtr DOFontSize(gridlock::Text& o, float v, float time, float delay, boo
     return StartNew<TweenCaseRichTextFontSize>(time, delay, unscaled, type, o, v);
 }
 
-TweenCasePtr DOFade(gridlock::TransparencyGroup& o, float v, float time, float delay,
-                    bool unscaled, TweenType type) {
+TweenCasePtr DOFade(gridlock::TransparencyGroup& o, float v, float time, float delay, bool unscaled,
+                    TweenType type) {
     return StartNew<TweenCaseGroupFade>(time, delay, unscaled, type, o, v);
 }
 

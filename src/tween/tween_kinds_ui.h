@@ -26,7 +26,7 @@ namespace Kestrel {
 // What the rectangle operations animate: a rect node, named by itself or by a graphic on it.
 class RectTarget {
   public:
-    RectTarget(gridlock::RectNode& node) : node_(&node) {}          // NOLINT
+    RectTarget(gridlock::RectNode& node) : node_(&node) {}              // NOLINT
     RectTarget(gridlock::Graphic& graphic) : node_(&graphic.node()) {}  // NOLINT
 
     gridlock::RectNode& node() const { return *node_; }
@@ -43,8 +43,7 @@ class TweenCaseAnchoredPosition final : public ComponentTweenCase<gridlock::Rect
 };
 
 // The anchored position with its depth.
-class TweenCaseAnchoredPosition3D final
-    : public ComponentTweenCase<gridlock::RectNode, glm::vec3> {
+class TweenCaseAnchoredPosition3D final : public ComponentTweenCase<gridlock::RectNode, glm::vec3> {
   public:
     TweenCaseAnchoredPosition3D(RectTarget target, glm::vec3 resultValue);
     void Invoke(float deltaTime) override;
@@ -186,9 +185,8 @@ TweenCasePtr DOFillAmount(gridlock::Image& tweenObject, float resultValue, float
                           float delay = 0.f, bool unscaledTime = false,
                           TweenType tweenType = TweenType::Frame);
 // An int end value animates whole font sizes; a float one whole steps with an exact end.
-TweenCasePtr DOFontSize(gridlock::Text& tweenObject, int resultValue, float time,
-                        float delay = 0.f, bool unscaledTime = false,
-                        TweenType tweenType = TweenType::Frame);
+TweenCasePtr DOFontSize(gridlock::Text& tweenObject, int resultValue, float time, float delay = 0.f,
+                        bool unscaledTime = false, TweenType tweenType = TweenType::Frame);
 TweenCasePtr DOFontSize(gridlock::Text& tweenObject, float resultValue, float time,
                         float delay = 0.f, bool unscaledTime = false,
                         TweenType tweenType = TweenType::Frame);

@@ -28,7 +28,8 @@ ProcessRun Execute(const std::string& command) {
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        run.output += buffer.data();
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -44,7 +45,7 @@ std::vector<nlohmann::json> States(const std::string& output) {
 }
 
 class Restart : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("gridlock-restart-" + std::to_string(::getpid()));
         fs::remove_all(root);
@@ -55,16 +56,17 @@ protected:
 
     ProcessRun Play(const std::string& script) {
         std::ofstream(root / "script.txt") << script;
-        return Execute(std::string(GRIDLOCK_BINARY) + " --headless --data-dir " + (root / "data").string() +
-                       " --settings " + (root / "fast.json").string() + " --scenario " +
-                       (root / "script.txt").string());
+        return Execute(std::string(GRIDLOCK_BINARY) + " --headless --data-dir " +
+                       (root / "data").string() + " --settings " + (root / "fast.json").string() +
+                       " --scenario " + (root / "script.txt").string());
     }
 
     fs::path root;
 };
 
 TEST_F(Restart, AWonLevelAndItsRewardSurviveTheProcess) {
-    ProcessRun first = Play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 12\nstate\ntap 360 640\nwait 3\nstate\n");
+    ProcessRun first =
+        Play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 12\nstate\ntap 360 640\nwait 3\nstate\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto states = States(first.output);
     ASSERT_EQ(states.size(), 2u) << first.output;
@@ -73,7 +75,8 @@ TEST_F(Restart, AWonLevelAndItsRewardSurviveTheProcess) {
     EXPECT_EQ(states[1]["coins"], reward);
     EXPECT_EQ(states[1]["levelText"], "LEVEL 2");
 
-    ProcessRun dump = Execute(std::string(SAVETOOL_PATH) + " dump " + (root / "data/save").string());
+    ProcessRun dump =
+        Execute(std::string(SAVETOOL_PATH) + " dump " + (root / "data/save").string());
     ASSERT_EQ(dump.exitCode, 0) << dump.output;
     const std::string saved = dump.output;
     EXPECT_NE(saved.find("\"name\": \"level\""), std::string::npos) << saved;

@@ -209,12 +209,14 @@ TEST_F(CoinReward, ATouchOnTheTripleRewardButtonAsksForTheVideoAndDoesNotContinu
     ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
     ASSERT_TRUE(rig.runUntil([] { return UITouchHandler::Enabled(); }, 3.0));
     EnvironmentWinPanel& panel = *Environment().EnvironmentWinPanel();
-    const glm::vec3 centre = panel.buttonCollider->transform().transformPoint(panel.buttonCollider->center());
+    const glm::vec3 centre =
+        panel.buttonCollider->transform().transformPoint(panel.buttonCollider->center());
     rig.harness().tap(GameRig::screenPoint(centre));
     rig.seconds(1.0);
     EXPECT_EQ(GameRig::state()["stage"], "win") << "a press on the button is not a continue tap";
     EXPECT_EQ(Coins(), 0);
-    EXPECT_TRUE(AdsManager::GrantPendingRewardForTests()) << "the button asked for no rewarded video";
+    EXPECT_TRUE(AdsManager::GrantPendingRewardForTests())
+        << "the button asked for no rewarded video";
     EXPECT_EQ(Environment().winAmountOfCoins, 5 * kReward);
 }
 

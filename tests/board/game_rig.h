@@ -47,7 +47,8 @@ class GameRig {
     explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {}) {
         // A fresh folder of its own: a crashed run may have left one under any fixed name.
         std::string folder = (fs::temp_directory_path() / "gridlock-game-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) ADD_FAILURE() << "cannot make a folder under " << fs::temp_directory_path();
+        if (!::mkdtemp(folder.data()))
+            ADD_FAILURE() << "cannot make a folder under " << fs::temp_directory_path();
         root_ = folder;
         fs::create_directories(root_ / "data");
         shippedAssets_ = gridlock::AssetFolder::root();

@@ -25,7 +25,8 @@ TEST(LevelFlow, FirstTapStartsTheLevel) {
     EXPECT_EQ(states[0]["levelText"], "LEVEL 1");
     EXPECT_EQ(states[1]["stage"], "play");
     EXPECT_EQ(states[1]["cars"].size(), 3u);
-    for (const auto& car : states[1]["cars"]) EXPECT_TRUE(car["interactable"]) << car;
+    for (const auto& car : states[1]["cars"])
+        EXPECT_TRUE(car["interactable"]) << car;
 }
 
 TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
@@ -33,7 +34,8 @@ TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
     std::string script = "wait 3\ntap 360 640\nwait 2\n";
     constexpr int kLevels = 8;
     // The coin shower is counted and the buttons come in before a tap continues.
-    for (int i = 0; i < kLevels; ++i) script += "state\nsolve\nwait 12\nstate\ntap 360 640\nwait 4\n";
+    for (int i = 0; i < kLevels; ++i)
+        script += "state\nsolve\nwait 12\nstate\ntap 360 640\nwait 4\n";
     script += "state\n";
     auto states = rig.play(script);
     ASSERT_EQ(states.size(), 2u * kLevels + 1);
@@ -45,10 +47,12 @@ TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
         EXPECT_EQ(won["stage"], "win") << "level " << i + 1 << ": " << won;
         EXPECT_EQ(won["cars"].size(), 0u);
         EXPECT_TRUE(won["winButtonsShown"]) << "level " << i + 1;
-        EXPECT_EQ(won["coins"], before["coins"]) << "the reward is credited on continue, not before";
+        EXPECT_EQ(won["coins"], before["coins"])
+            << "the reward is credited on continue, not before";
         if (i + 1 < kLevels) {
             const int reward = std::stoi(won["rewardText"].get<std::string>().substr(1));
-            EXPECT_EQ(states[2 * i + 2]["coins"], won["coins"].get<int>() + reward) << "level " << i + 1;
+            EXPECT_EQ(states[2 * i + 2]["coins"], won["coins"].get<int>() + reward)
+                << "level " << i + 1;
         }
     }
     const auto& last = states.back();
@@ -78,8 +82,8 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
 TEST(LevelReward, TwoCoinsACarWithinFourteenToTwentyFiveByTheLevelsParity) {
     const struct {
         int cars, currentLevelId, reward;
-    } cases[] = {{3, 0, 14}, {3, 1, 15}, {7, 4, 14}, {8, 3, 16}, {12, 0, 24}, {12, 5, 24},
-                 {13, 0, 24}, {13, 1, 25}};
+    } cases[] = {{3, 0, 14},  {3, 1, 15},  {7, 4, 14},  {8, 3, 16},
+                 {12, 0, 24}, {12, 5, 24}, {13, 0, 24}, {13, 1, 25}};
     for (const auto& c : cases) {
         Level level;
         level.movableObjects.resize(static_cast<std::size_t>(c.cars));

@@ -28,7 +28,8 @@ TEST(CurrenciesContent, TheShippedListHasTheCoinsWithTheirPicture) {
 }
 
 TEST(CurrenciesContent, BadListsAreRefusedWithTheField) {
-    const fs::path root = fs::temp_directory_path() / ("gridlock-currencies-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("gridlock-currencies-" + std::to_string(::getpid()));
     fs::create_directories(root / "store");
     fs::create_directories(root / "pictures");
     std::ofstream(root / "pictures/coin.png") << "x";

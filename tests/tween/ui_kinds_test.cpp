@@ -31,7 +31,8 @@ struct UiRig {
     gridlock::Text* text = nullptr;
 
     UiRig() {
-        gridlock::Canvas* canvas = gridlock::Canvas::create("Canvas", gridlock::CanvasMode::ScreenSpace);
+        gridlock::Canvas* canvas =
+            gridlock::Canvas::create("Canvas", gridlock::CanvasMode::ScreenSpace);
         SceneObject* panel = SceneObject::create("Panel", &canvas->transform());
         node = panel->addComponent<gridlock::RectNode>();
         node->setSizeDelta({200.f, 100.f});
@@ -79,15 +80,23 @@ TEST(UiKinds, EachOperationAnimatesItsOwnProperty) {
     const Case cases[] = {
         {"DOAnchoredPosition 2D on the node",
          [](UiRig& u) { return TE::DOAnchoredPosition(*u.node, glm::vec2(30, 60), 1.f); },
-         position, {20, 40, 0}, {30, 60, 0}},
+         position,
+         {20, 40, 0},
+         {30, 60, 0}},
         {"DOAnchoredPosition 3D through the image",
          [](UiRig& u) { return TE::DOAnchoredPosition(*u.image, glm::vec3(30, 60, -10), 1.f); },
-         position, {20, 40, -5}, {30, 60, -10}},
+         position,
+         {20, 40, -5},
+         {30, 60, -10}},
         {"DOSize uses x and y",
-         [](UiRig& u) { return TE::DOSize(*u.node, glm::vec3(400, 300, 99), 1.f); }, size,
-         {300, 200}, {400, 300}},
+         [](UiRig& u) { return TE::DOSize(*u.node, glm::vec3(400, 300, 99), 1.f); },
+         size,
+         {300, 200},
+         {400, 300}},
         {"DOSizeScale through the image",
-         [](UiRig& u) { return TE::DOSizeScale(*u.image, 3.f, 1.f); }, size, {400, 200},
+         [](UiRig& u) { return TE::DOSizeScale(*u.image, 3.f, 1.f); },
+         size,
+         {400, 200},
          {600, 300}},
         {"DOPreferredHeight sizes the node",
          [](UiRig& u) { return TE::DOPreferredHeight(*u.layout, 300.f, 1.f); },
@@ -95,25 +104,38 @@ TEST(UiKinds, EachOperationAnimatesItsOwnProperty) {
              return std::vector<float>{u.layout->preferredHeight(),
                                        u.layout->getComponent<gridlock::RectNode>()->size().y};
          },
-         {200, 200}, {300, 300}},
+         {200, 200},
+         {300, 300}},
         {"DOColor blends all four channels",
          [](UiRig& u) { return TE::DOColor(*u.image, Color(1, 0, 0, 0), 1.f); },
-         [](UiRig& u) { return channels(u.image->color()); }, {0.6f, 0.2f, 0.3f, 0.5f},
+         [](UiRig& u) { return channels(u.image->color()); },
+         {0.6f, 0.2f, 0.3f, 0.5f},
          {1, 0, 0, 0}},
         {"DOFade on a graphic changes alpha only",
          [](UiRig& u) { return TE::DOFade(*u.image, 0.f, 1.f); },
-         [](UiRig& u) { return channels(u.image->color()); }, {0.2f, 0.4f, 0.6f, 0.5f},
+         [](UiRig& u) { return channels(u.image->color()); },
+         {0.2f, 0.4f, 0.6f, 0.5f},
          {0.2f, 0.4f, 0.6f, 0.f}},
-        {"DOFillAmount", [](UiRig& u) { return TE::DOFillAmount(*u.image, 0.f, 1.f); },
-         [](UiRig& u) { return std::vector<float>{u.image->fillAmount()}; }, {0.5f}, {0.f}},
-        {"DOFontSize with an int", [](UiRig& u) { return TE::DOFontSize(*u.text, 20, 1.f); },
-         [](UiRig& u) { return std::vector<float>{u.text->fontSize()}; }, {15}, {20}},
+        {"DOFillAmount",
+         [](UiRig& u) { return TE::DOFillAmount(*u.image, 0.f, 1.f); },
+         [](UiRig& u) { return std::vector<float>{u.image->fillAmount()}; },
+         {0.5f},
+         {0.f}},
+        {"DOFontSize with an int",
+         [](UiRig& u) { return TE::DOFontSize(*u.text, 20, 1.f); },
+         [](UiRig& u) { return std::vector<float>{u.text->fontSize()}; },
+         {15},
+         {20}},
         {"DOFontSize with a float ends unrounded",
          [](UiRig& u) { return TE::DOFontSize(*u.text, 20.5f, 1.f); },
-         [](UiRig& u) { return std::vector<float>{u.text->fontSize()}; }, {15}, {20.5f}},
+         [](UiRig& u) { return std::vector<float>{u.text->fontSize()}; },
+         {15},
+         {20.5f}},
         {"DOFade on a transparency group",
          [](UiRig& u) { return TE::DOFade(*u.group, 0.2f, 1.f); },
-         [](UiRig& u) { return std::vector<float>{u.group->alpha()}; }, {0.6f}, {0.2f}},
+         [](UiRig& u) { return std::vector<float>{u.group->alpha()}; },
+         {0.6f},
+         {0.2f}},
     };
     for (const Case& c : cases) {
         UiRig u;
@@ -196,7 +218,8 @@ TEST(UiKinds, AnchoredShakeStaysWithinTheGrowingMagnitudeAndComesBack) {
 TEST(UiKinds, ADestroyedElementKillsItsCaseSilently) {
     UiRig u;
     bool completed = false;
-    TweenCasePtr t = TE::DOColor(*u.image, Color::black(), 1.f)->OnComplete([&] { completed = true; });
+    TweenCasePtr t =
+        TE::DOColor(*u.image, Color::black(), 1.f)->OnComplete([&] { completed = true; });
     u.rig.h.frames(5);
     gridlock::destroy(&u.image->object());
     u.rig.h.frames(2);

@@ -24,7 +24,8 @@ const Obstacle* obstacleKind(const LevelDatabase& db, glm::ivec2 size, bool movi
 
 // Tries to put one element at a random free spot; false when it found none.
 template <class Data, class Kind>
-bool place(gridlock::Random& rng, Level& level, std::vector<bool>& taken, const Kind* kind, std::vector<Data>& out) {
+bool place(gridlock::Random& rng, Level& level, std::vector<bool>& taken, const Kind* kind,
+           std::vector<Data>& out) {
     static const int angles[] = {0, 90, 180, 270};
     for (int attempt = 0; attempt < 200; ++attempt) {
         Data d;
@@ -37,7 +38,8 @@ bool place(gridlock::Random& rng, Level& level, std::vector<bool>& taken, const 
             fits = fits && c.x >= 0 && c.y >= 0 && c.x < level.size.x && c.y < level.size.y &&
                    !taken[static_cast<std::size_t>(c.y * level.size.x + c.x)];
         if (!fits) continue;
-        for (glm::ivec2 c : cells) taken[static_cast<std::size_t>(c.y * level.size.x + c.x)] = true;
+        for (glm::ivec2 c : cells)
+            taken[static_cast<std::size_t>(c.y * level.size.x + c.x)] = true;
         out.push_back(d);
         return true;
     }
@@ -61,22 +63,24 @@ int freeAtStart(const Level& level) {
 }
 
 void print(const Level& level, int swipes) {
-    std::cout << "{\n  \"size\": [" << level.size.x << ", " << level.size.y << "],\n  \"movableObjects\": [\n";
+    std::cout << "{\n  \"size\": [" << level.size.x << ", " << level.size.y
+              << "],\n  \"movableObjects\": [\n";
     for (std::size_t i = 0; i < level.movableObjects.size(); ++i) {
         const auto& m = level.movableObjects[i];
-        std::cout << "    {\"kind\": \"" << m.MovableObject()->name << "\", \"position\": [" << m.position.x << ", "
-                  << m.position.y << "], \"angle\": " << m.angle << "}"
+        std::cout << "    {\"kind\": \"" << m.MovableObject()->name << "\", \"position\": ["
+                  << m.position.x << ", " << m.position.y << "], \"angle\": " << m.angle << "}"
                   << (i + 1 < level.movableObjects.size() ? "," : "") << "\n";
     }
     std::cout << "  ],\n  \"obstacles\": [\n";
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
         const auto& o = level.obstacles[i];
-        std::cout << "    {\"kind\": \"" << o.Obstacle()->name << "\", \"position\": [" << o.position.x << ", "
-                  << o.position.y << "], \"angle\": " << o.angle << "}"
+        std::cout << "    {\"kind\": \"" << o.Obstacle()->name << "\", \"position\": ["
+                  << o.position.x << ", " << o.position.y << "], \"angle\": " << o.angle << "}"
                   << (i + 1 < level.obstacles.size() ? "," : "") << "\n";
     }
     std::cout << "  ]\n}\n";
-    std::cerr << "fewest swipes: " << swipes << ", cars free at the start: " << freeAtStart(level) << "\n";
+    std::cerr << "fewest swipes: " << swipes << ", cars free at the start: " << freeAtStart(level)
+              << "\n";
 }
 
 }  // namespace
@@ -92,8 +96,8 @@ int generate(const std::string& assets, const GeneratorOptions& o) {
     const Obstacle* cone = obstacleKind(db, {1, 1}, false);
     const Obstacle* block = obstacleKind(db, {1, 2}, false);
     const Obstacle* gate = obstacleKind(db, {1, 1}, true);
-    if (!shortCar || (o.longCars > 0 && !longCar) || (o.cones > 0 && !cone) || (o.blocks > 0 && !block) ||
-        (o.gates > 0 && !gate)) {
+    if (!shortCar || (o.longCars > 0 && !longCar) || (o.cones > 0 && !cone) ||
+        (o.blocks > 0 && !block) || (o.gates > 0 && !gate)) {
         std::cerr << "levels: the database lacks a kind the options ask for\n";
         return 1;
     }
@@ -106,11 +110,15 @@ int generate(const std::string& assets, const GeneratorOptions& o) {
         level.size = {o.width, o.height};
         std::vector<bool> taken(static_cast<std::size_t>(o.width * o.height), false);
         bool ok = true;
-        for (int i = 0; i < o.blocks && ok; ++i) ok = place(rng, level, taken, block, level.obstacles);
-        for (int i = 0; i < o.cones && ok; ++i) ok = place(rng, level, taken, cone, level.obstacles);
-        for (int i = 0; i < o.gates && ok; ++i) ok = place(rng, level, taken, gate, level.obstacles);
+        for (int i = 0; i < o.blocks && ok; ++i)
+            ok = place(rng, level, taken, block, level.obstacles);
+        for (int i = 0; i < o.cones && ok; ++i)
+            ok = place(rng, level, taken, cone, level.obstacles);
+        for (int i = 0; i < o.gates && ok; ++i)
+            ok = place(rng, level, taken, gate, level.obstacles);
         for (int i = 0; i < o.cars && ok; ++i)
-            ok = place(rng, level, taken, i < o.longCars ? longCar : shortCar, level.movableObjects);
+            ok =
+                place(rng, level, taken, i < o.longCars ? longCar : shortCar, level.movableObjects);
         if (!ok) continue;
         auto solution = LevelSolver::Solve(level, 400000);
         if (!solution) continue;

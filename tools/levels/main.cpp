@@ -32,7 +32,8 @@ int check(const std::string& assets) {
                       << " obstacles, solvable in " << solution->Swipes() << " swipes\n";
         } else {
             ++failures;
-            std::cout << level.name << ": " << (exhausted ? "too many positions to decide" : "NOT SOLVABLE") << "\n";
+            std::cout << level.name << ": "
+                      << (exhausted ? "too many positions to decide" : "NOT SOLVABLE") << "\n";
         }
     }
     std::cout << db.levels.size() - static_cast<std::size_t>(failures) << " of " << db.levels.size()
@@ -47,7 +48,8 @@ int solve(const std::string& assets, int index) {
         return 1;
     }
     if (index < 0 || index >= db.LevelsCount()) {
-        std::cerr << "levels: there is no level " << index << " (the database has " << db.LevelsCount() << ")\n";
+        std::cerr << "levels: there is no level " << index << " (the database has "
+                  << db.LevelsCount() << ")\n";
         return 1;
     }
     auto solution = LevelSolver::Solve(db.levels[static_cast<std::size_t>(index)]);
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
     std::string assets = gridlock::AssetFolder::root().string();
     app.add_option("--assets", assets, "assets folder")->check(CLI::ExistingDirectory);
 
-    auto* checkCmd = app.add_subcommand("check", "validate every level and print its fewest swipes");
+    auto* checkCmd =
+        app.add_subcommand("check", "validate every level and print its fewest swipes");
     int level = 0;
     auto* solveCmd = app.add_subcommand("solve", "print the shortest solution of one level");
     solveCmd->add_option("index", level, "level index in the database")->required();

@@ -50,7 +50,8 @@ Json textToJson(const std::optional<std::string>& text) {
 const char* KnownSaveName(std::int32_t hash) {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n{"level"};
-        for (int kind = 0; kind < 8; ++kind) n.push_back("currency:" + std::to_string(kind));
+        for (int kind = 0; kind < 8; ++kind)
+            n.push_back("currency:" + std::to_string(kind));
         return n;
     }();
     for (const std::string& name : names)

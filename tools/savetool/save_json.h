@@ -14,8 +14,8 @@
 // string object as that earlier text), "itemsAreSaveObjects" (the list's slot array is the
 // saveObjects array itself), "repeatedHour" (a local time in the hour repeated when daylight
 // saving ends), "name" (on dump only: the game's save name whose hash this is, such as "level"
-// or "currency:0"; ignored on write). Floats are written in their shortest form that reads back to the same bits;
-// a NaN or infinity is written as its bit pattern, "0x7fc00000".
+// or "currency:0"; ignored on write). Floats are written in their shortest form that reads back to
+// the same bits; a NaN or infinity is written as its bit pattern, "0x7fc00000".
 
 #include <optional>
 #include <string>

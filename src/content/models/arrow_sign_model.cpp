@@ -112,8 +112,7 @@ std::shared_ptr<const gridlock::AnimatorController> arrowController() {
 
 }  // namespace
 
-ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position,
-                              float yawDegrees) {
+ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position, float yawDegrees) {
     ArrowSignModel m;
     m.object = addChild(parent, "Arrow Sign", position, {0.f, yawDegrees, 0.f});
     m.object->setLayer(kPropLayer);
@@ -129,8 +128,7 @@ ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position,
     gridlock::SceneObject* top =
         addChild(*m.object, "Top Sign", {0.f, 2.05f, -0.07f}, {kLean, 0.f, 0.f});
     MeshBuilder disc;
-    addCylinder(disc, {0.f, 0.f, 0.02f}, 0.36f, 0.04f, 18, P::kWhitePaint,
-                turn({-90.f, 0.f, 0.f}));
+    addCylinder(disc, {0.f, 0.f, 0.02f}, 0.36f, 0.04f, 18, P::kWhitePaint, turn({-90.f, 0.f, 0.f}));
     addCylinder(disc, {0.f, 0.f, 0.f}, 0.32f, 0.03f, 18, P::kSignBlue, turn({-90.f, 0.f, 0.f}));
     addMergedRenderer(*top, disc, "Top Sign", 0.4f);
     gridlock::SceneObject* arrow = addChild(*top, "Top Arrow", {0.f, 0.f, -0.035f});
@@ -157,8 +155,7 @@ ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position,
     gridlock::SceneObject* bottom = addChild(*m.object, "Bottom Arrows", {0.f, 0.95f, -0.06f});
     MeshBuilder low;
     glm::quat lean = turn({kLean, 0.f, 0.f});
-    addRoundedBox(low, {0.f, 0.f, 0.f}, {0.7f, 0.34f, 0.05f}, 0.04f, 1, Color::hex(0x22a35a),
-                  lean);
+    addRoundedBox(low, {0.f, 0.f, 0.f}, {0.7f, 0.34f, 0.05f}, 0.04f, 1, Color::hex(0x22a35a), lean);
     MeshBuilder pair;
     addArrow(pair, {0.08f, 0.07f, 0.f}, 0.4f, 0.07f, P::kWhitePaint);
     auto right = pair.build("Right");

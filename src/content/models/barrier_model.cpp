@@ -11,8 +11,7 @@ namespace Kestrel::Models {
 namespace P = Palette;
 
 ObstacleModel BuildBarrier(gridlock::SceneObject& parent) {
-    ObstacleFrame f =
-        makeObstacleFrame(parent, "Barrier", HitReaction{12.f, 0.9f, 0.32f}, 0.45f);
+    ObstacleFrame f = makeObstacleFrame(parent, "Barrier", HitReaction{12.f, 0.9f, 0.32f}, 0.45f);
     gridlock::MeshBuilder b;
     const float postX = 0.36f;
     for (float s : {-1.f, 1.f}) {

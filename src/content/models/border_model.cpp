@@ -49,12 +49,12 @@ BorderPieces buildBorders(gridlock::Transform& parent, int boardWidth, int board
     BorderPieces p;
     p.left = makeBorder(parent, "Left Border", {-kBorderOffset, 0.f, h * 0.5f}, 90.f, h - 1.5f,
                         mesh, material);
-    p.right = makeBorder(parent, "Right Border", {w + kBorderOffset, 0.f, h * 0.5f}, 90.f,
-                         h - 1.5f, mesh, material);
+    p.right = makeBorder(parent, "Right Border", {w + kBorderOffset, 0.f, h * 0.5f}, 90.f, h - 1.5f,
+                         mesh, material);
     p.top = makeBorder(parent, "Top Border", {w * 0.5f, 0.f, h + kBorderOffset}, 0.f, w - 1.5f,
                        mesh, material);
-    p.bottom = makeBorder(parent, "Bottom Border", {w * 0.5f, 0.f, -kBorderOffset}, 0.f,
-                          w - 1.5f, mesh, material);
+    p.bottom = makeBorder(parent, "Bottom Border", {w * 0.5f, 0.f, -kBorderOffset}, 0.f, w - 1.5f,
+                          mesh, material);
     return p;
 }
 

@@ -52,8 +52,7 @@ void addChassis(MeshBuilder& b, const Frame& f, float wheelInset) {
             addWheel(b, {sx * x, r, sz * z}, r, w);
     // The tub: the rounded lower body every variant stands on.
     float h = f.tubTop - f.tubBottom;
-    addRoundedBox(b, {0.f, f.tubBottom + h * 0.5f, 0.f}, {f.width, h, f.length}, 0.13f, 2,
-                  f.body);
+    addRoundedBox(b, {0.f, f.tubBottom + h * 0.5f, 0.f}, {f.width, h, f.length}, 0.13f, 2, f.body);
     // Bumpers and the grille.
     for (float s : {-1.f, 1.f})
         addRoundedBox(b, {0.f, 0.2f, s * (f.halfLength - 0.035f)}, {f.width - 0.02f, 0.09f, 0.1f},
@@ -70,8 +69,8 @@ void addLights(MeshBuilder& b, const Frame& f, float y) {
     for (float s : {-1.f, 1.f}) {
         addRoundedBox(b, {s * 0.25f, y, f.halfLength - 0.03f}, {0.2f, 0.1f, 0.12f}, 0.03f, 1,
                       P::kHeadlight);
-        addRoundedBox(b, {s * 0.26f, y, -f.halfLength + 0.03f}, {0.18f, 0.09f, 0.11f}, 0.03f,
-                      1, P::kTailLight);
+        addRoundedBox(b, {s * 0.26f, y, -f.halfLength + 0.03f}, {0.18f, 0.09f, 0.11f}, 0.03f, 1,
+                      P::kTailLight);
     }
 }
 
@@ -120,8 +119,8 @@ void addSportsCar(MeshBuilder& b, const Frame& f) {
     for (float s : {-1.f, 1.f})
         addBox(b, {s * 0.24f, f.tubTop + 0.05f, -f.halfLength + 0.12f}, {0.05f, 0.1f, 0.06f},
                P::kTrim);
-    addRoundedBox(b, {0.f, f.tubTop + 0.12f, -f.halfLength + 0.12f}, {f.width - 0.04f, 0.04f, 0.18f},
-                  0.02f, 1, P::kTrim);
+    addRoundedBox(b, {0.f, f.tubTop + 0.12f, -f.halfLength + 0.12f},
+                  {f.width - 0.04f, 0.04f, 0.18f}, 0.02f, 1, P::kTrim);
     addBox(b, {0.f, f.tubTop + 0.004f, 0.5f}, {0.14f, 0.012f, 0.62f}, P::kWhitePaint);
 }
 
@@ -154,8 +153,7 @@ void addPickup(MeshBuilder& b, const Frame& f) {
     for (float s : {-1.f, 1.f})
         addRoundedBox(b, {s * (f.width * 0.5f - 0.04f), f.tubTop + 0.07f, bedMid},
                       {0.08f, 0.16f, bedLen}, 0.03f, 1, f.body);
-    addRoundedBox(b, {0.f, f.tubTop + 0.07f, bedBack}, {f.width, 0.16f, 0.08f}, 0.03f, 1,
-                  f.body);
+    addRoundedBox(b, {0.f, f.tubTop + 0.07f, bedBack}, {f.width, 0.16f, 0.08f}, 0.03f, 1, f.body);
     addRoundedBox(b, {0.f, f.tubTop + 0.1f, bedMid + 0.15f}, {0.42f, 0.2f, 0.36f}, 0.03f, 1,
                   Color::hex(0xc98a4b));
 }
@@ -174,8 +172,8 @@ void addBus(MeshBuilder& b, const Frame& f) {
     addBox(b, {0.f, top - 0.2f, back + 0.005f}, {0.5f, 0.16f, 0.04f}, P::kGlass);
     // A white stripe under the windows and a pale roof.
     addBox(b, {0.f, top - 0.34f, 0.f}, {f.width + 0.004f, 0.04f, f.length - 0.3f}, P::kWhitePaint);
-    addRoundedBox(b, {0.f, top + 0.01f, -0.05f}, {f.width - 0.2f, 0.05f, f.length - 0.6f}, 0.02f,
-                  1, P::kWhitePaint);
+    addRoundedBox(b, {0.f, top + 0.01f, -0.05f}, {f.width - 0.2f, 0.05f, f.length - 0.6f}, 0.02f, 1,
+                  P::kWhitePaint);
 }
 
 int wrapStyle(int style, int count) {
@@ -191,16 +189,30 @@ std::shared_ptr<gridlock::Mesh> buildCarMesh(const CarLook& look, MeshBuilder& b
     f.body = look.body;
     if (length == 2) {
         switch (wrapStyle(look.style, kSmallStyles)) {
-            case 0: addSedan(b, f); break;
-            case 1: addHatchback(b, f); break;
-            case 2: addTaxi(b, f); break;
-            default: addSportsCar(b, f); break;
+            case 0:
+                addSedan(b, f);
+                break;
+            case 1:
+                addHatchback(b, f);
+                break;
+            case 2:
+                addTaxi(b, f);
+                break;
+            default:
+                addSportsCar(b, f);
+                break;
         }
     } else {
         switch (wrapStyle(look.style, kLongStyles)) {
-            case 0: addVan(b, f); break;
-            case 1: addPickup(b, f); break;
-            default: addBus(b, f); break;
+            case 0:
+                addVan(b, f);
+                break;
+            case 1:
+                addPickup(b, f);
+                break;
+            default:
+                addBus(b, f);
+                break;
         }
     }
     return b.build("Car " + std::to_string(length) + "/" + std::to_string(look.style));

@@ -25,16 +25,14 @@ gridlock::SceneObject* addChild(gridlock::Transform& parent, std::string name,
     return o;
 }
 
-std::shared_ptr<gridlock::Material> paletteMaterial(const MeshBuilder& builder,
-                                                    float glossiness) {
+std::shared_ptr<gridlock::Material> paletteMaterial(const MeshBuilder& builder, float glossiness) {
     auto m = gridlock::Material::lit(Color::white());
     m->setTexture("_MainTex", builder.paletteTexture());
     m->setFloat("_Glossiness", glossiness);
     return m;
 }
 
-gridlock::MeshRenderer* addMergedRenderer(gridlock::SceneObject& object,
-                                          const MeshBuilder& builder,
+gridlock::MeshRenderer* addMergedRenderer(gridlock::SceneObject& object, const MeshBuilder& builder,
                                           const std::string& meshName, float glossiness,
                                           bool castShadows) {
     auto* r = object.addComponent<gridlock::MeshRenderer>(builder.build(meshName),
@@ -72,8 +70,8 @@ void addBlob(MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings, int se
     b.add(*Mesh::sphere(0.5f, rings, segments), placement(centre, kNoTurn, size), color);
 }
 
-void addCone(MeshBuilder& b, glm::vec3 base, float radius, float height, int segments,
-             Color color, glm::quat rotation) {
+void addCone(MeshBuilder& b, glm::vec3 base, float radius, float height, int segments, Color color,
+             glm::quat rotation) {
     glm::vec3 centre = base + rotation * glm::vec3(0.f, height * 0.5f, 0.f);
     b.add(*Mesh::cone(radius, height, segments), placement(centre, rotation), color);
 }

@@ -48,14 +48,14 @@ void addRoundedBox(gridlock::MeshBuilder& b, glm::vec3 centre, glm::vec3 size, f
                    int segments, gridlock::Color color, glm::quat rotation = kNoTurn,
                    const gridlock::Taper& taper = {});
 // A cylinder standing on `base` (its axis along the rotation's up).
-void addCylinder(gridlock::MeshBuilder& b, glm::vec3 base, float radius, float height,
-                 int segments, gridlock::Color color, glm::quat rotation = kNoTurn);
+void addCylinder(gridlock::MeshBuilder& b, glm::vec3 base, float radius, float height, int segments,
+                 gridlock::Color color, glm::quat rotation = kNoTurn);
 // A cylinder narrowing from `bottomRadius` to `topRadius`, standing on `base`.
 void addFrustum(gridlock::MeshBuilder& b, glm::vec3 base, float bottomRadius, float topRadius,
                 float height, int segments, gridlock::Color color);
 // An ellipsoid of the given size.
-void addBlob(gridlock::MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings,
-             int segments, gridlock::Color color);
+void addBlob(gridlock::MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings, int segments,
+             gridlock::Color color);
 // A cone standing on `base`, tip up.
 void addCone(gridlock::MeshBuilder& b, glm::vec3 base, float radius, float height, int segments,
              gridlock::Color color, glm::quat rotation = kNoTurn);

@@ -48,9 +48,8 @@ ParticleSettings hitSparks() {
     s.shapeRadius = 0.15f;
     s.coneAngle = 60.f;
     s.sizeOverLife = Curve::linear(0.f, 1.f, 1.f, 0.2f);
-    s.colorOverLife = ColorGradient({{0.f, Color::white()},
-                                     {0.5f, Color::hex(0xffb347)},
-                                     {1.f, Color::hex(0xff7a1a, 0.f)}});
+    s.colorOverLife = ColorGradient(
+        {{0.f, Color::white()}, {0.5f, Color::hex(0xffb347)}, {1.f, Color::hex(0xff7a1a, 0.f)}});
     s.blend = gridlock::BlendMode::Additive;
     s.maxParticles = 48;
     return s;

@@ -30,8 +30,8 @@ void addTree(MeshBuilder& b, glm::vec3 at, float size, TreeKind kind) {
             addFrustum(b, at, 0.11f * s, 0.08f * s, 0.7f * s, 6, P::kTrunk);
             addBlob(b, at + glm::vec3(0.f, 1.05f * s, 0.f), glm::vec3(1.f, 0.95f, 1.f) * s, 5, 8,
                     P::kLeaf);
-            addBlob(b, at + glm::vec3(0.22f * s, 1.35f * s, -0.12f * s), glm::vec3(0.6f) * s, 4,
-                    7, P::kLeafLight);
+            addBlob(b, at + glm::vec3(0.22f * s, 1.35f * s, -0.12f * s), glm::vec3(0.6f) * s, 4, 7,
+                    P::kLeafLight);
             break;
         case TreeKind::Tall:
             addFrustum(b, at, 0.1f * s, 0.07f * s, 0.9f * s, 6, P::kTrunk);
@@ -54,8 +54,7 @@ void addBush(MeshBuilder& b, glm::vec3 at, float size) {
 }
 
 void addFlowerBed(MeshBuilder& b, glm::vec3 at, glm::vec2 size, int seed) {
-    addRoundedBox(b, at + glm::vec3(0.f, 0.06f, 0.f), {size.x, 0.12f, size.y}, 0.04f, 1,
-                  P::kTrunk);
+    addRoundedBox(b, at + glm::vec3(0.f, 0.06f, 0.f), {size.x, 0.12f, size.y}, 0.04f, 1, P::kTrunk);
     addBox(b, at + glm::vec3(0.f, 0.125f, 0.f), {size.x - 0.1f, 0.01f, size.y - 0.1f},
            Color::hex(0x7a5a3c));
     const Color flowers[] = {P::kFlowerPink, P::kFlowerYellow, P::kFlowerWhite};
@@ -113,8 +112,8 @@ void addShop(MeshBuilder& b, glm::vec3 at, float yawDegrees, glm::vec2 fp, Color
                i % 2 == 0 ? awning : P::kAwningWhite, tilt);
     }
     for (float s : {-1.f, 1.f})
-        addBox(b, f({s * (fp.x * 0.5f + 0.01f), 0.9f, 0.f}), {0.04f, 0.4f, fp.y * 0.5f},
-               P::kWindow, f.q);
+        addBox(b, f({s * (fp.x * 0.5f + 0.01f), 0.9f, 0.f}), {0.04f, 0.4f, fp.y * 0.5f}, P::kWindow,
+               f.q);
 }
 
 void addBench(MeshBuilder& b, glm::vec3 at, float yawDegrees) {

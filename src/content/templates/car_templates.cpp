@@ -28,7 +28,8 @@ gridlock::Template CarTemplate(int length) {
         const float l = static_cast<float>(length);
         // A little shorter and narrower than the cells, so that neighbours in the next lane
         // never touch and a car stopped on its cell is clear of the one ahead.
-        root.addComponent<gridlock::BoxCollider>(glm::vec3(0.8f, 0.8f, l - 0.25f), glm::vec3(0.f, 0.4f, 0.f));
+        root.addComponent<gridlock::BoxCollider>(glm::vec3(0.8f, 0.8f, l - 0.25f),
+                                                 glm::vec3(0.f, 0.4f, 0.f));
         root.addComponent<gridlock::Body>()->setKinematic(true);
 
         // The struck car tilts this node, which rests at a local yaw of 90; the model
@@ -39,8 +40,8 @@ gridlock::Template CarTemplate(int length) {
         model->transform().setLocalEulerAngles({0.f, -90.f, 0.f});
         const int look = nextLook();
         const std::vector<gridlock::Color> palette = Models::CarPalette();
-        Models::CarModel built =
-            Models::BuildCar(*model, {length, palette[static_cast<std::size_t>(look) % palette.size()], look});
+        Models::CarModel built = Models::BuildCar(
+            *model, {length, palette[static_cast<std::size_t>(look) % palette.size()], look});
         car->movableRenderer = built.body;
         car->collidablePart = part;
         car->exhaustParticle = built.exhaust;
@@ -48,6 +49,8 @@ gridlock::Template CarTemplate(int length) {
     });
 }
 
-std::vector<gridlock::Template> DefaultCarTemplates() { return {CarTemplate(2), CarTemplate(3)}; }
+std::vector<gridlock::Template> DefaultCarTemplates() {
+    return {CarTemplate(2), CarTemplate(3)};
+}
 
 }  // namespace Kestrel::Content

@@ -63,7 +63,8 @@ gridlock::Template EnvironmentTemplate() {
         environment->bottomFreeParking = m.bottomFreeParking;
         environment->parkingPatternMaterial = m.parkingPatternMaterial;
         if (m.coinsGatherTrigger)
-            environment->coinsGatherTrigger = m.coinsGatherTrigger->getComponent<gridlock::BoxCollider>();
+            environment->coinsGatherTrigger =
+                m.coinsGatherTrigger->getComponent<gridlock::BoxCollider>();
         AttachProps(m);
     });
 }

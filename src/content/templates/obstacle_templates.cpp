@@ -19,7 +19,8 @@ gridlock::Template ObstacleTemplate(std::string name, Builder build, int length,
         root.setLayer(PhysicsLayers::OBSTACLES);
         auto* obstacle = root.addComponent<ObstacleController>();
         const float l = static_cast<float>(length);
-        auto* collider = root.addComponent<gridlock::BoxCollider>(glm::vec3(0.8f, 1.f, l - 0.2f), glm::vec3(0.f, 0.5f, 0.f));
+        auto* collider = root.addComponent<gridlock::BoxCollider>(glm::vec3(0.8f, 1.f, l - 0.2f),
+                                                                  glm::vec3(0.f, 0.5f, 0.f));
         SceneObject* part = SceneObject::create("Tilt", &root.transform());
         Models::ObstacleModel model = build(*part);
         obstacle->collidablePart = part;
@@ -29,7 +30,8 @@ gridlock::Template ObstacleTemplate(std::string name, Builder build, int length,
             obstacle->collisionAnimation = animation;
         }
         if (model.collisionParticle) {
-            auto* particle = model.collisionParticle->object().addComponent<ObstacleCollisionParticle>();
+            auto* particle =
+                model.collisionParticle->object().addComponent<ObstacleCollisionParticle>();
             particle->particle = model.collisionParticle;
             obstacle->collisionParticle = particle;
         }

@@ -21,14 +21,17 @@ using Key = PrefsSettings::Key;
 using FieldType = PrefsSettings::FieldType;
 
 PrefsSettings::SettingsContainer& live() {
-    if (!PrefsSettings::Instance()) throw std::logic_error("[PrefsSettings]: settings are read before Init");
+    if (!PrefsSettings::Instance())
+        throw std::logic_error("[PrefsSettings]: settings are read before Init");
     return PrefsSettings::Instance()->settings;
 }
 
 const PrefsSettings::SettingInfo& infoFor(Key key) {
     const auto& infos = live().settingInfos;
     auto k = static_cast<std::size_t>(key);
-    if (k >= infos.size()) throw std::logic_error("[PrefsSettings]: the settings asset has no entry for key " + PrefsSettings::KeyName(key));
+    if (k >= infos.size())
+        throw std::logic_error("[PrefsSettings]: the settings asset has no entry for key " +
+                               PrefsSettings::KeyName(key));
     return infos[k];
 }
 
@@ -36,7 +39,8 @@ const PrefsSettings::SettingInfo& infoFor(Key key) {
 template <class Entry>
 Entry& entry(std::vector<Entry>& list, Key key, FieldType expected) {
     const auto& info = infoFor(key);
-    if (info.fieldType != expected) throw SettingsTypeError(PrefsSettings::INCORRECT_TYPE_ERROR_MESSAGE);
+    if (info.fieldType != expected)
+        throw SettingsTypeError(PrefsSettings::INCORRECT_TYPE_ERROR_MESSAGE);
     auto i = static_cast<std::size_t>(info.index);
     if (info.index < 0 || i >= list.size())
         throw std::logic_error("[PrefsSettings]: entry " + std::to_string(info.index) + " of key " +
@@ -61,8 +65,8 @@ std::string doubleText(double v) {
 }
 
 void warnUnreadable(Key key, const std::string& text) {
-    Log::warning("[PrefsSettings]: Stored value \"" + text + "\" of " + PrefsSettings::StoreKey(key) +
-                 " cannot be read; using the default");
+    Log::warning("[PrefsSettings]: Stored value \"" + text + "\" of " +
+                 PrefsSettings::StoreKey(key) + " cannot be read; using the default");
 }
 
 }  // namespace
@@ -96,7 +100,8 @@ void PrefsSettings::Load() {
                 e.value = e.defaultValue;
                 if (!stored) break;
                 std::string t = text();
-                for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                for (char& c : t)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 if (t == "true" || t == "false")
                     e.value = t == "true";
                 else
@@ -176,19 +181,35 @@ void PrefsSettings::Save() {
     }
 }
 
-PrefsSettings::SettingInfo PrefsSettings::GetSettingInfo(Key key) { return infoFor(key); }
+PrefsSettings::SettingInfo PrefsSettings::GetSettingInfo(Key key) {
+    return infoFor(key);
+}
 
-bool PrefsSettings::GetBool(Key key) { return entry(live().boolSettings, key, FieldType::Bool).value; }
-float PrefsSettings::GetFloat(Key key) { return entry(live().floatSettings, key, FieldType::Float).value; }
-int PrefsSettings::GetInt(Key key) { return entry(live().intSettings, key, FieldType::Int).value; }
-std::int64_t PrefsSettings::GetLong(Key key) { return entry(live().longSettings, key, FieldType::Long).value; }
-std::string PrefsSettings::GetString(Key key) { return entry(live().stringSettings, key, FieldType::String).value; }
-double PrefsSettings::GetDouble(Key key) { return entry(live().doubleSettings, key, FieldType::Double).value; }
+bool PrefsSettings::GetBool(Key key) {
+    return entry(live().boolSettings, key, FieldType::Bool).value;
+}
+float PrefsSettings::GetFloat(Key key) {
+    return entry(live().floatSettings, key, FieldType::Float).value;
+}
+int PrefsSettings::GetInt(Key key) {
+    return entry(live().intSettings, key, FieldType::Int).value;
+}
+std::int64_t PrefsSettings::GetLong(Key key) {
+    return entry(live().longSettings, key, FieldType::Long).value;
+}
+std::string PrefsSettings::GetString(Key key) {
+    return entry(live().stringSettings, key, FieldType::String).value;
+}
+double PrefsSettings::GetDouble(Key key) {
+    return entry(live().doubleSettings, key, FieldType::Double).value;
+}
 
 std::optional<PrefsSettings::DateTime> PrefsSettings::GetDateTime(Key key) {
     const std::string& text = entry(live().dateTimeSettings, key, FieldType::DateTime).value;
     auto parsed = ParseDateTime(text);
-    if (!parsed) Log::warning("[PrefsSettings]: \"" + text + "\" of " + StoreKey(key) + " is not a date and time");
+    if (!parsed)
+        Log::warning("[PrefsSettings]: \"" + text + "\" of " + StoreKey(key) +
+                     " is not a date and time");
     return parsed;
 }
 
@@ -222,16 +243,22 @@ void PrefsSettings::SetDouble(Key key, double value) {
     Preferences::setString(StoreKey(key), doubleText(value));
 }
 
-void PrefsSettings::SetDateTime(Key key, DateTime value) { SetDateTime(key, FormatDateTime(value)); }
+void PrefsSettings::SetDateTime(Key key, DateTime value) {
+    SetDateTime(key, FormatDateTime(value));
+}
 
 void PrefsSettings::SetDateTime(Key key, const std::string& value) {
     entry(live().dateTimeSettings, key, FieldType::DateTime).value = value;
     Preferences::setString(StoreKey(key), value);
 }
 
-bool PrefsSettings::HasKey(Key key) { return Preferences::has(StoreKey(key)); }
+bool PrefsSettings::HasKey(Key key) {
+    return Preferences::has(StoreKey(key));
+}
 
-void PrefsSettings::RemoveKey(Key key) { Preferences::remove(StoreKey(key)); }
+void PrefsSettings::RemoveKey(Key key) {
+    Preferences::remove(StoreKey(key));
+}
 
 std::string PrefsSettings::FormatDateTime(DateTime value) {
     std::time_t t = std::chrono::system_clock::to_time_t(value);

@@ -14,16 +14,24 @@ namespace Kestrel {
 
 // Raised when a key is read or written through the operation of another type.
 class SettingsTypeError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 class PrefsSettings {
-public:
+  public:
     enum class Key { Vibration = 0, Volume = 1 };
     static constexpr int KEY_COUNT = 2;
 
-    enum class FieldType { Bool = 0, Float = 1, Int = 2, Long = 3, String = 4, DateTime = 5, Double = 6 };
+    enum class FieldType {
+        Bool = 0,
+        Float = 1,
+        Int = 2,
+        Long = 3,
+        String = 4,
+        DateTime = 5,
+        Double = 6
+    };
 
     struct SettingInfo {
         Key key = Key::Vibration;
@@ -96,7 +104,7 @@ public:
     static std::string FormatDateTime(DateTime value);
     static std::optional<DateTime> ParseDateTime(const std::string& text);
 
-private:
+  private:
     static PrefsSettings* prefsSettings;
 };
 

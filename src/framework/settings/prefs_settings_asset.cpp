@@ -14,8 +14,9 @@ using FieldType = PrefsSettings::FieldType;
 
 std::optional<FieldType> typeNamed(const std::string& name) {
     static const std::pair<const char*, FieldType> names[] = {
-        {"Bool", FieldType::Bool},     {"Float", FieldType::Float},       {"Int", FieldType::Int},
-        {"Long", FieldType::Long},     {"String", FieldType::String},     {"DateTime", FieldType::DateTime},
+        {"Bool", FieldType::Bool},     {"Float", FieldType::Float},
+        {"Int", FieldType::Int},       {"Long", FieldType::Long},
+        {"String", FieldType::String}, {"DateTime", FieldType::DateTime},
         {"Double", FieldType::Double}};
     for (auto& [n, t] : names)
         if (name == n) return t;
@@ -24,7 +25,8 @@ std::optional<FieldType> typeNamed(const std::string& name) {
 
 std::optional<PrefsSettings::Key> keyNamed(const std::string& name) {
     for (int k = 0; k < PrefsSettings::KEY_COUNT; ++k)
-        if (PrefsSettings::KeyName(static_cast<PrefsSettings::Key>(k)) == name) return static_cast<PrefsSettings::Key>(k);
+        if (PrefsSettings::KeyName(static_cast<PrefsSettings::Key>(k)) == name)
+            return static_cast<PrefsSettings::Key>(k);
     return std::nullopt;
 }
 
@@ -69,7 +71,8 @@ std::string addEntry(Container& c, FieldType type, const nlohmann::json& v, int&
 
 }  // namespace
 
-gridlock::Result<Container> ParsePrefsSettingsAsset(const std::string& text, const std::string& source) {
+gridlock::Result<Container> ParsePrefsSettingsAsset(const std::string& text,
+                                                    const std::string& source) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
@@ -89,11 +92,16 @@ gridlock::Result<Container> ParsePrefsSettingsAsset(const std::string& text, con
             !e["type"].is_string() || !e.contains("default"))
             return Failure{at + ": needs \"key\", \"type\" and \"default\""};
         auto key = keyNamed(e["key"].get<std::string>());
-        if (!key) return Failure{at + ".key: no setting is named \"" + e["key"].get<std::string>() + "\""};
+        if (!key)
+            return Failure{at + ".key: no setting is named \"" + e["key"].get<std::string>() +
+                           "\""};
         auto type = typeNamed(e["type"].get<std::string>());
-        if (!type) return Failure{at + ".type: \"" + e["type"].get<std::string>() + "\" is not a setting type"};
+        if (!type)
+            return Failure{at + ".type: \"" + e["type"].get<std::string>() +
+                           "\" is not a setting type"};
         auto k = static_cast<std::size_t>(*key);
-        if (seen[k]) return Failure{at + ".key: \"" + PrefsSettings::KeyName(*key) + "\" is listed twice"};
+        if (seen[k])
+            return Failure{at + ".key: \"" + PrefsSettings::KeyName(*key) + "\" is listed twice"};
         seen[k] = true;
         int index = 0;
         if (std::string problem = addEntry(c, *type, e["default"], index); !problem.empty())
@@ -102,7 +110,8 @@ gridlock::Result<Container> ParsePrefsSettingsAsset(const std::string& text, con
     }
     for (int k = 0; k < PrefsSettings::KEY_COUNT; ++k)
         if (!seen[static_cast<std::size_t>(k)])
-            return Failure{source + ": settings: \"" + PrefsSettings::KeyName(static_cast<PrefsSettings::Key>(k)) +
+            return Failure{source + ": settings: \"" +
+                           PrefsSettings::KeyName(static_cast<PrefsSettings::Key>(k)) +
                            "\" is missing"};
     return c;
 }

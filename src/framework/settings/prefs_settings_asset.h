@@ -13,8 +13,9 @@
 
 namespace Kestrel {
 
-gridlock::Result<PrefsSettings::SettingsContainer> LoadPrefsSettingsAsset(const std::filesystem::path& file);
-gridlock::Result<PrefsSettings::SettingsContainer> ParsePrefsSettingsAsset(const std::string& text,
-                                                                           const std::string& source);
+gridlock::Result<PrefsSettings::SettingsContainer> LoadPrefsSettingsAsset(
+    const std::filesystem::path& file);
+gridlock::Result<PrefsSettings::SettingsContainer> ParsePrefsSettingsAsset(
+    const std::string& text, const std::string& source);
 
 }  // namespace Kestrel

@@ -57,7 +57,8 @@ Check readCount(const json& entry, const char* field, int& out) {
     if (!entry.contains(field)) return std::nullopt;
     const json& v = entry[field];
     if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxListCapacity)
-        return Problem{field, "must be a whole number from 0 to " + std::to_string(kMaxListCapacity)};
+        return Problem{field,
+                       "must be a whole number from 0 to " + std::to_string(kMaxListCapacity)};
     out = v.get<int>();
     return std::nullopt;
 }
@@ -109,23 +110,26 @@ std::optional<gridlock::Color> parseColor(const std::string& text) {
                            channel(bytes[3]));
 }
 
-Check readMaterial(const json& entry, const char* field,
-                   std::shared_ptr<gridlock::Material>& out) {
+Check readMaterial(const json& entry, const char* field, std::shared_ptr<gridlock::Material>& out) {
     if (!entry.contains(field)) return std::nullopt;
     const json& m = entry[field];
     const std::string at = field;
     if (!m.is_object() || !m.contains("shader") || !m["shader"].is_string())
         return Problem{at, "must be {\"shader\": NAME, \"color\": \"#RRGGBB\"}"};
     for (const auto& [key, value] : m.items())
-        if (key != "shader" && key != "color") return Problem{at + "." + key, "is not a field of a material"};
-    std::shared_ptr<gridlock::Shader> shader = gridlock::Shader::find(m["shader"].get<std::string>());
+        if (key != "shader" && key != "color")
+            return Problem{at + "." + key, "is not a field of a material"};
+    std::shared_ptr<gridlock::Shader> shader =
+        gridlock::Shader::find(m["shader"].get<std::string>());
     if (!shader)
-        return Problem{at + ".shader", "\"" + m["shader"].get<std::string>() + "\" is not a built-in shader"};
+        return Problem{at + ".shader",
+                       "\"" + m["shader"].get<std::string>() + "\" is not a built-in shader"};
     out = std::make_shared<gridlock::Material>(shader);
     if (m.contains("color")) {
         std::optional<gridlock::Color> color =
             m["color"].is_string() ? parseColor(m["color"].get<std::string>()) : std::nullopt;
-        if (!color) return Problem{at + ".color", "must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""};
+        if (!color)
+            return Problem{at + ".color", "must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""};
         out->setColor(*color);
     }
     return std::nullopt;
@@ -184,7 +188,8 @@ ModuleResult failed(const std::string& at, const Problem& p) {
     return Failure{at + "." + p.field + ": " + p.reason};
 }
 
-ModuleResult prefsModule(const json& entry, const std::string& at, const ModuleListContext& context) {
+ModuleResult prefsModule(const json& entry, const std::string& at,
+                         const ModuleListContext& context) {
     auto module = std::make_unique<PrefsInitModule>();
     if (Check c = unknownFields(entry, {"prefsSettings"})) return failed(at, *c);
     std::string file;
@@ -199,16 +204,18 @@ ModuleResult prefsModule(const json& entry, const std::string& at, const ModuleL
 ModuleResult audioModule(const json& entry, const std::string& at, const ModuleListContext&) {
     auto module = std::make_unique<AudioControllerInitModule>();
     if (Check c = unknownFields(entry, {"audioSettings", "playRandomMusic"})) return failed(at, *c);
-    if (Check c = readAssetPath(entry, "audioSettings", module->audioSettings)) return failed(at, *c);
-    if (Check c = readBool(entry, "playRandomMusic", module->playRandomMusic)) return failed(at, *c);
+    if (Check c = readAssetPath(entry, "audioSettings", module->audioSettings))
+        return failed(at, *c);
+    if (Check c = readBool(entry, "playRandomMusic", module->playRandomMusic))
+        return failed(at, *c);
     return std::unique_ptr<InitModule>(std::move(module));
 }
 
 ModuleResult tweenModule(const json& entry, const std::string& at, const ModuleListContext&) {
     auto module = std::make_unique<TweenInitModule>();
-    if (Check c = unknownFields(entry, {"tweensUpdateCount", "tweensFixedUpdateCount",
-                                        "tweensLateUpdateCount", "enableSystemLogs",
-                                        "easingSettings"}))
+    if (Check c =
+            unknownFields(entry, {"tweensUpdateCount", "tweensFixedUpdateCount",
+                                  "tweensLateUpdateCount", "enableSystemLogs", "easingSettings"}))
         return failed(at, *c);
     for (Check c : {readCount(entry, "tweensUpdateCount", module->tweensUpdateCount),
                     readCount(entry, "tweensFixedUpdateCount", module->tweensFixedUpdateCount),
@@ -221,8 +228,8 @@ ModuleResult tweenModule(const json& entry, const std::string& at, const ModuleL
 
 ModuleResult adsModule(const json& entry, const std::string& at, const ModuleListContext&) {
     auto module = std::make_unique<AdsManagerInitModule>();
-    if (Check c = unknownFields(entry, {"settings", "dummyCanvasTemplate", "gdprTemplate",
-                                        "loadAdOnStart"}))
+    if (Check c = unknownFields(
+            entry, {"settings", "dummyCanvasTemplate", "gdprTemplate", "loadAdOnStart"}))
         return failed(at, *c);
     for (Check c : {readText(entry, "settings", module->settings),
                     readText(entry, "dummyCanvasTemplate", module->dummyCanvasTemplate),
@@ -236,8 +243,10 @@ ModuleResult floatingMessageModule(const json& entry, const std::string& at,
                                    const ModuleListContext& context) {
     auto module = std::make_unique<FloatingMessageInitModule>();
     if (Check c = unknownFields(entry, {"canvas"})) return failed(at, *c);
-    if (!entry.contains("canvas")) return failed(at, {"canvas", "must name the message window's canvas"});
-    if (Check c = readTemplate(entry["canvas"], "canvas", context, module->canvas)) return failed(at, *c);
+    if (!entry.contains("canvas"))
+        return failed(at, {"canvas", "must name the message window's canvas"});
+    if (Check c = readTemplate(entry["canvas"], "canvas", context, module->canvas))
+        return failed(at, *c);
     return std::unique_ptr<InitModule>(std::move(module));
 }
 
@@ -314,7 +323,8 @@ gridlock::Result<std::shared_ptr<ProjectInitSettings>> ParseProjectInitSettings(
     if (!root.is_object() || !root.contains("initModules") || !root["initModules"].is_array())
         return Failure{source + ": initModules: must be a list of modules"};
     for (const auto& [key, value] : root.items())
-        if (key != "initModules") return Failure{source + ": " + key + ": is not a field of the module list"};
+        if (key != "initModules")
+            return Failure{source + ": " + key + ": is not a field of the module list"};
 
     auto settings = std::make_shared<ProjectInitSettings>();
     std::vector<std::string> types;

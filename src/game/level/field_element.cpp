@@ -13,11 +13,13 @@ float FieldElement::GetHeight(float cellSize) const {
 }
 
 gridlock::Rect FieldElement::GetFullRect(float startX, float startY, float cellSize) const {
-    return {startX, startY, static_cast<float>(size.x) * cellSize, static_cast<float>(size.y) * cellSize};
+    return {startX, startY, static_cast<float>(size.x) * cellSize,
+            static_cast<float>(size.y) * cellSize};
 }
 
 gridlock::Rect FieldElement::GetRect(float startX, float startY, float cellSize) const {
-    return {startX + horizontalOffset, startY + verticalOffset, GetWidth(cellSize), GetHeight(cellSize)};
+    return {startX + horizontalOffset, startY + verticalOffset, GetWidth(cellSize),
+            GetHeight(cellSize)};
 }
 
 glm::vec2 FieldElement::GetOffset(float cellSize, int angle) {

@@ -11,10 +11,13 @@
 namespace Kestrel {
 
 class FieldElement {
-public:
+  public:
     FieldElement() = default;
     FieldElement(std::string texturePath, float horizontal, float vertical, glm::ivec2 footprint)
-        : texture(std::move(texturePath)), horizontalOffset(horizontal), verticalOffset(vertical), size(footprint) {}
+        : texture(std::move(texturePath)),
+          horizontalOffset(horizontal),
+          verticalOffset(vertical),
+          size(footprint) {}
 
     const std::string& Texture() const { return texture; }
     float HorizontalOffset() const { return horizontalOffset; }
@@ -31,7 +34,7 @@ public:
     // angle other than 0, 90, 180 and 270.
     std::vector<glm::ivec2> GetGridCells(glm::ivec2 currentPosition, int angle) const;
 
-private:
+  private:
     std::string texture;  // picture path, for authoring views only
     float horizontalOffset = 0.f;
     float verticalOffset = 0.f;

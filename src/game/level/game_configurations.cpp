@@ -17,13 +17,15 @@ std::optional<Ease::Type> easeNamed(const nlohmann::json& v) {
     }
     if (!v.is_string()) return std::nullopt;
     for (int n = 0; n < Ease::kTypeCount; ++n)
-        if (Ease::TypeName(static_cast<Ease::Type>(n)) == v.get<std::string>()) return static_cast<Ease::Type>(n);
+        if (Ease::TypeName(static_cast<Ease::Type>(n)) == v.get<std::string>())
+            return static_cast<Ease::Type>(n);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<ContentError> GameConfigurations::Load(const std::filesystem::path& assets, GameConfigurations& out) {
+std::optional<ContentError> GameConfigurations::Load(const std::filesystem::path& assets,
+                                                     GameConfigurations& out) {
     const std::string file = kFile;
     std::ifstream in(assets / file, std::ios::binary);
     if (!in) return ContentError{file, "", "cannot open the file"};
@@ -45,9 +47,12 @@ std::optional<ContentError> GameConfigurations::Load(const std::filesystem::path
         if (!s.is_object()) return ContentError{file, at, "must be an object"};
         Kestrel::CollisionData step;
         auto ease = s.contains("easeFunction") ? easeNamed(s["easeFunction"]) : std::nullopt;
-        if (!ease) return ContentError{file, at + ".easeFunction", "must name an easing curve (or its number 0..30)"};
+        if (!ease)
+            return ContentError{file, at + ".easeFunction",
+                                "must name an easing curve (or its number 0..30)"};
         step.easeFunction = *ease;
-        if (!s.contains("duration") || !s["duration"].is_number() || s["duration"].get<float>() <= 0.f)
+        if (!s.contains("duration") || !s["duration"].is_number() ||
+            s["duration"].get<float>() <= 0.f)
             return ContentError{file, at + ".duration", "must be a number above 0"};
         step.duration = s["duration"].get<float>();
         if (!s.contains("offset") || !s["offset"].is_number())

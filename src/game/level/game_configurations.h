@@ -12,7 +12,7 @@
 namespace Kestrel {
 
 class CollisionData {
-public:
+  public:
     Ease::Type easeFunction = Ease::Type::Linear;
     float duration = 0.f;  // seconds
     float offset = 0.f;    // tilt amount, degrees
@@ -23,7 +23,7 @@ public:
 };
 
 class GameConfigurations {
-public:
+  public:
     static constexpr const char* kFile = "tuning/game_configurations.json";
 
     std::vector<Kestrel::CollisionData> collisionData;
@@ -33,7 +33,8 @@ public:
     // Reads <assets>/tuning/game_configurations.json:
     //   {"collisionData": [{"easeFunction": "SineOut", "duration": 0.1, "offset": 12}, ...]}
     // easeFunction is a curve name or its number.
-    static std::optional<ContentError> Load(const std::filesystem::path& assets, GameConfigurations& out);
+    static std::optional<ContentError> Load(const std::filesystem::path& assets,
+                                            GameConfigurations& out);
 };
 
 }  // namespace Kestrel

@@ -15,7 +15,8 @@ const gridlock::Template* MovableObject::Template() const {
 
 const gridlock::Template* Obstacle::Template() const {
     const gridlock::Template* skin = SelectedSkins::Get(SelectedSkins::Tab::Environment);
-    const EnvironmentProductBehavior* table = skin ? skin->data<EnvironmentProductBehavior>() : nullptr;
+    const EnvironmentProductBehavior* table =
+        skin ? skin->data<EnvironmentProductBehavior>() : nullptr;
     return table ? table->GetObstacleObject(shopIndex) : nullptr;
 }
 

@@ -15,7 +15,7 @@ namespace Kestrel {
 
 // A car kind.
 class MovableObject {
-public:
+  public:
     std::string name;  // authoring name, used by level files to refer to the kind
     int shopIndex = 0;
     FieldElement fieldElement;
@@ -27,7 +27,7 @@ public:
 
 // An obstacle kind.
 class Obstacle {
-public:
+  public:
     std::string name;
     int shopIndex = 0;
     FieldElement fieldElement;
@@ -40,7 +40,7 @@ public:
 };
 
 class ObstacleData {
-public:
+  public:
     const Kestrel::Obstacle* element = nullptr;
     glm::ivec2 position{0, 0};
     int angle = 0;
@@ -51,7 +51,7 @@ public:
 };
 
 class MovableObjectData {
-public:
+  public:
     const Kestrel::MovableObject* element = nullptr;
     glm::ivec2 position{0, 0};
     int angle = 0;
@@ -62,7 +62,7 @@ public:
 };
 
 class Level {
-public:
+  public:
     std::string name;  // file it came from, for messages
     glm::ivec2 size{15, 15};
     std::vector<ObstacleData> obstacles;
@@ -71,12 +71,14 @@ public:
     glm::ivec2 Size() const { return size; }
     int ObstaclesCount() const { return static_cast<int>(obstacles.size()); }
     // index must lie in 0 .. ObstaclesCount() - 1.
-    const ObstacleData& GetObstacle(int index) const { return obstacles.at(static_cast<std::size_t>(index)); }
+    const ObstacleData& GetObstacle(int index) const {
+        return obstacles.at(static_cast<std::size_t>(index));
+    }
     const std::vector<MovableObjectData>& MovableObjects() const { return movableObjects; }
 };
 
 class LevelDatabase {
-public:
+  public:
     std::vector<Level> levels;
     std::vector<Obstacle> obstacles;
     std::vector<MovableObject> movableObjects;

@@ -19,7 +19,8 @@ struct Failure {
     ContentError error;
 };
 
-[[noreturn]] void fail(const std::string& file, const std::string& field, const std::string& reason) {
+[[noreturn]] void fail(const std::string& file, const std::string& field,
+                       const std::string& reason) {
     throw Failure{{file, field, reason}};
 }
 
@@ -40,14 +41,17 @@ json readJson(const std::filesystem::path& assets, const std::string& relative) 
     }
 }
 
-const json& member(const std::string& file, const json& object, const std::string& path, const char* key) {
+const json& member(const std::string& file, const json& object, const std::string& path,
+                   const char* key) {
     if (!object.is_object()) fail(file, path, "must be an object");
     auto it = object.find(key);
     if (it == object.end()) fail(file, path.empty() ? key : path + "." + key, "is missing");
     return *it;
 }
 
-std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
 
 int readInt(const std::string& file, const json& v, const std::string& field) {
     if (!v.is_number_integer()) fail(file, field, "must be a whole number");
@@ -82,20 +86,27 @@ std::vector<Kind> readKinds(const std::string& file, const json& list, const std
         Kind kind;
         kind.name = readString(file, member(file, k, at, "name"), join(at, "name"));
         if (kind.name.empty()) fail(file, join(at, "name"), "must not be empty");
-        if (names.count(kind.name)) fail(file, join(at, "name"), "\"" + kind.name + "\" is used twice");
+        if (names.count(kind.name))
+            fail(file, join(at, "name"), "\"" + kind.name + "\" is used twice");
         names[kind.name] = static_cast<int>(i);
         kind.shopIndex = readInt(file, member(file, k, at, "shopIndex"), join(at, "shopIndex"));
         if (kind.shopIndex < 0) fail(file, join(at, "shopIndex"), "must be 0 or more");
         glm::ivec2 size = readPair(file, member(file, k, at, "size"), join(at, "size"));
         if (size.x < 1 || size.y < 1 || size.x > 5 || size.y > 5)
             fail(file, join(at, "size"), "each side must be 1 to 5 cells");
-        std::string texture = k.contains("texture") ? readString(file, k["texture"], join(at, "texture")) : "";
-        float h = k.contains("horizontalOffset") ? readFloat(file, k["horizontalOffset"], join(at, "horizontalOffset")) : 0.f;
-        float v = k.contains("verticalOffset") ? readFloat(file, k["verticalOffset"], join(at, "verticalOffset")) : 0.f;
+        std::string texture =
+            k.contains("texture") ? readString(file, k["texture"], join(at, "texture")) : "";
+        float h = k.contains("horizontalOffset")
+                      ? readFloat(file, k["horizontalOffset"], join(at, "horizontalOffset"))
+                      : 0.f;
+        float v = k.contains("verticalOffset")
+                      ? readFloat(file, k["verticalOffset"], join(at, "verticalOffset"))
+                      : 0.f;
         kind.fieldElement = FieldElement(texture, h, v, size);
         if constexpr (requires { kind.moving; }) {
             if (k.contains("moving")) {
-                if (!k["moving"].is_boolean()) fail(file, join(at, "moving"), "must be true or false");
+                if (!k["moving"].is_boolean())
+                    fail(file, join(at, "moving"), "must be true or false");
                 kind.moving = k["moving"].get<bool>();
             }
         }
@@ -113,38 +124,47 @@ const Kind* findKind(const std::vector<Kind>& kinds, const std::string& name) {
 
 // Reads one placed element and marks its cells on the board's occupancy grid.
 template <class Data, class Kind>
-Data readPlaced(const std::string& file, const json& e, const std::string& at, const std::vector<Kind>& kinds,
-                glm::ivec2 boardSize, std::vector<std::string>& occupant, const char* what) {
+Data readPlaced(const std::string& file, const json& e, const std::string& at,
+                const std::vector<Kind>& kinds, glm::ivec2 boardSize,
+                std::vector<std::string>& occupant, const char* what) {
     Data d;
     std::string kindName = readString(file, member(file, e, at, "kind"), join(at, "kind"));
     d.element = findKind(kinds, kindName);
-    if (!d.element) fail(file, join(at, "kind"), std::string("no ") + what + " kind is named \"" + kindName + "\"");
+    if (!d.element)
+        fail(file, join(at, "kind"),
+             std::string("no ") + what + " kind is named \"" + kindName + "\"");
     d.position = readPair(file, member(file, e, at, "position"), join(at, "position"));
     d.angle = readInt(file, member(file, e, at, "angle"), join(at, "angle"));
     if (!LevelLoader::IsLegalAngle(d.angle))
-        fail(file, join(at, "angle"), std::to_string(d.angle) + " is not one of 0, 90, 180, 270, -90, -180, -270");
-    for (glm::ivec2 c : d.element->fieldElement.GetGridCells(d.position, LevelLoader::NormalisedAngle(d.angle))) {
+        fail(file, join(at, "angle"),
+             std::to_string(d.angle) + " is not one of 0, 90, 180, 270, -90, -180, -270");
+    for (glm::ivec2 c :
+         d.element->fieldElement.GetGridCells(d.position, LevelLoader::NormalisedAngle(d.angle))) {
         if (c.x < 0 || c.y < 0 || c.x >= boardSize.x || c.y >= boardSize.y)
             fail(file, join(at, "position"),
-                 "covers cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + "), outside the " +
-                     std::to_string(boardSize.x) + " x " + std::to_string(boardSize.y) + " board");
+                 "covers cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                     "), outside the " + std::to_string(boardSize.x) + " x " +
+                     std::to_string(boardSize.y) + " board");
         std::string& cell = occupant[static_cast<std::size_t>(c.y * boardSize.x + c.x)];
         if (!cell.empty())
             fail(file, at,
-                 "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") is already taken by " + cell);
+                 "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                     ") is already taken by " + cell);
         cell = at;
     }
     return d;
 }
 
-Level readLevel(const std::filesystem::path& assets, const std::string& relative, const LevelDatabase& db) {
+Level readLevel(const std::filesystem::path& assets, const std::string& relative,
+                const LevelDatabase& db) {
     json root = readJson(assets, relative);
     Level level;
     level.name = relative;
     level.size = readPair(relative, member(relative, root, "", "size"), "size");
     if (level.size.x < 1 || level.size.y < 1 || level.size.x > LevelLoader::kMaxBoardSide ||
         level.size.y > LevelLoader::kMaxBoardSide)
-        fail(relative, "size", "each side must be 1 to " + std::to_string(LevelLoader::kMaxBoardSide) + " cells");
+        fail(relative, "size",
+             "each side must be 1 to " + std::to_string(LevelLoader::kMaxBoardSide) + " cells");
     std::vector<std::string> occupant(static_cast<std::size_t>(level.size.x * level.size.y));
 
     const json& cars = member(relative, root, "", "movableObjects");
@@ -152,16 +172,16 @@ Level readLevel(const std::filesystem::path& assets, const std::string& relative
     if (cars.empty()) fail(relative, "movableObjects", "a level needs at least one car");
     for (std::size_t i = 0; i < cars.size(); ++i)
         level.movableObjects.push_back(readPlaced<MovableObjectData>(
-            relative, cars[i], "movableObjects[" + std::to_string(i) + "]", db.movableObjects, level.size, occupant,
-            "car"));
+            relative, cars[i], "movableObjects[" + std::to_string(i) + "]", db.movableObjects,
+            level.size, occupant, "car"));
 
     if (root.contains("obstacles")) {
         const json& obstacles = root["obstacles"];
         if (!obstacles.is_array()) fail(relative, "obstacles", "must be a list");
         for (std::size_t i = 0; i < obstacles.size(); ++i)
-            level.obstacles.push_back(readPlaced<ObstacleData>(relative, obstacles[i],
-                                                               "obstacles[" + std::to_string(i) + "]", db.obstacles,
-                                                               level.size, occupant, "obstacle"));
+            level.obstacles.push_back(readPlaced<ObstacleData>(
+                relative, obstacles[i], "obstacles[" + std::to_string(i) + "]", db.obstacles,
+                level.size, occupant, "obstacle"));
     }
     return level;
 }
@@ -183,24 +203,31 @@ bool LevelLoader::IsLegalAngle(int angle) {
     }
 }
 
-int LevelLoader::NormalisedAngle(int angle) { return ((angle % 360) + 360) % 360; }
+int LevelLoader::NormalisedAngle(int angle) {
+    return ((angle % 360) + 360) % 360;
+}
 
-std::optional<ContentError> LevelLoader::Load(const std::filesystem::path& assets, LevelDatabase& database) {
+std::optional<ContentError> LevelLoader::Load(const std::filesystem::path& assets,
+                                              LevelDatabase& database) {
     try {
         const std::string file = kDatabaseFile;
         json root = readJson(assets, file);
         LevelDatabase db;
-        db.movableObjects = readKinds<MovableObject>(file, member(file, root, "", "movableObjects"), "movableObjects");
+        db.movableObjects = readKinds<MovableObject>(file, member(file, root, "", "movableObjects"),
+                                                     "movableObjects");
         db.obstacles = readKinds<Obstacle>(file, member(file, root, "", "obstacles"), "obstacles");
-        if (db.movableObjects.empty()) fail(file, "movableObjects", "at least one car kind is needed");
+        if (db.movableObjects.empty())
+            fail(file, "movableObjects", "at least one car kind is needed");
         const json& levels = member(file, root, "", "levels");
-        if (!levels.is_array() || levels.empty()) fail(file, "levels", "must be a non-empty list of level files");
+        if (!levels.is_array() || levels.empty())
+            fail(file, "levels", "must be a non-empty list of level files");
         // The kinds must not move in memory once levels point at them.
         db.levels.reserve(levels.size());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             std::string name = readString(file, levels[i], "levels[" + std::to_string(i) + "]");
             if (name.find("..") != std::string::npos || (!name.empty() && name.front() == '/'))
-                fail(file, "levels[" + std::to_string(i) + "]", "must name a file inside the levels folder");
+                fail(file, "levels[" + std::to_string(i) + "]",
+                     "must name a file inside the levels folder");
             db.levels.push_back(readLevel(assets, "levels/" + name, db));
         }
         database = std::move(db);

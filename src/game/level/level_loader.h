@@ -12,13 +12,14 @@
 namespace Kestrel {
 
 class LevelLoader {
-public:
+  public:
     static constexpr const char* kDatabaseFile = "levels/database.json";
     static constexpr int kMaxBoardSide = 30;
 
     // Fills database from <assets>/levels/database.json; on an error the database is left
     // as it was.
-    static std::optional<ContentError> Load(const std::filesystem::path& assets, LevelDatabase& database);
+    static std::optional<ContentError> Load(const std::filesystem::path& assets,
+                                            LevelDatabase& database);
 
     // The legal angles; -90, -180 and -270 place like 270, 180 and 90.
     static bool IsLegalAngle(int angle);

@@ -59,7 +59,8 @@ BoardModel::BoardModel(const Level& level) : width_(level.size.x), height_(level
     cells_.assign(static_cast<std::size_t>(width_ * height_), Cell::Free);
     for (const ObstacleData& o : level.obstacles) {
         Cell kind = o.Obstacle()->moving ? Cell::Moving : Cell::Wall;
-        for (glm::ivec2 c : o.Obstacle()->fieldElement.GetGridCells(o.position, LevelLoader::NormalisedAngle(o.angle)))
+        for (glm::ivec2 c : o.Obstacle()->fieldElement.GetGridCells(
+                 o.position, LevelLoader::NormalisedAngle(o.angle)))
             if (Inside(c)) cells_[static_cast<std::size_t>(c.y * width_ + c.x)] = kind;
     }
     for (const MovableObjectData& m : level.movableObjects) {
@@ -70,7 +71,9 @@ BoardModel::BoardModel(const Level& level) : width_(level.size.x), height_(level
     state_.assign(carCells_.size(), 0);
 }
 
-bool BoardModel::Gone(int car) const { return Offset(car) == kGone; }
+bool BoardModel::Gone(int car) const {
+    return Offset(car) == kGone;
+}
 
 bool BoardModel::Empty() const {
     for (int i = 0; i < CarCount(); ++i)
@@ -82,12 +85,14 @@ std::vector<glm::ivec2> BoardModel::CarCells(int car) const {
     std::vector<glm::ivec2> cells;
     if (Gone(car)) return cells;
     for (glm::ivec2 c : carCells_[static_cast<std::size_t>(car)])
-        cells.push_back(c + axisStep_[static_cast<std::size_t>(car)] * static_cast<int>(Offset(car)));
+        cells.push_back(c +
+                        axisStep_[static_cast<std::size_t>(car)] * static_cast<int>(Offset(car)));
     return cells;
 }
 
 std::vector<BoardModel::Direction> BoardModel::Directions(int car) const {
-    if (axisStep_[static_cast<std::size_t>(car)].x == 0) return {Direction::PlusZ, Direction::MinusZ};
+    if (axisStep_[static_cast<std::size_t>(car)].x == 0)
+        return {Direction::PlusZ, Direction::MinusZ};
     return {Direction::PlusX, Direction::MinusX};
 }
 
@@ -130,7 +135,8 @@ BoardModel::Outcome BoardModel::Swipe(int car, Direction direction) {
     }
 }
 
-std::optional<LevelSolver::Solution> LevelSolver::Solve(const Level& level, std::size_t stateLimit, bool* exhausted) {
+std::optional<LevelSolver::Solution> LevelSolver::Solve(const Level& level, std::size_t stateLimit,
+                                                        bool* exhausted) {
     if (exhausted) *exhausted = false;
     BoardModel board(level);
     const std::string start = board.State();
@@ -148,7 +154,8 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const Level& level, std:
         board.SetState(s);
         if (board.Empty()) {
             Solution solution;
-            for (std::string at = s; at != start; at = seen[at].parent) solution.moves.push_back(seen[at].move);
+            for (std::string at = s; at != start; at = seen[at].parent)
+                solution.moves.push_back(seen[at].move);
             std::reverse(solution.moves.begin(), solution.moves.end());
             return solution;
         }
@@ -157,7 +164,8 @@ std::optional<LevelSolver::Solution> LevelSolver::Solve(const Level& level, std:
             for (Direction d : board.Directions(car)) {
                 board.SetState(s);
                 BoardModel::Outcome outcome = board.Swipe(car, d);
-                if (outcome != BoardModel::Outcome::Moved && outcome != BoardModel::Outcome::Left) continue;
+                if (outcome != BoardModel::Outcome::Moved && outcome != BoardModel::Outcome::Left)
+                    continue;
                 if (seen.count(board.State())) continue;
                 if (seen.size() >= stateLimit) {
                     if (exhausted) *exhausted = true;

@@ -17,7 +17,7 @@
 namespace Kestrel {
 
 class BoardModel {
-public:
+  public:
     // A world direction on the board: +z is towards row 0 (up the screen), +x to the right.
     enum class Direction { PlusZ, MinusZ, PlusX, MinusX };
     static const char* Name(Direction d);
@@ -42,22 +42,26 @@ public:
     const std::string& State() const { return state_; }
     void SetState(std::string state) { state_ = std::move(state); }
 
-private:
+  private:
     enum class Cell : std::uint8_t { Free, Wall, Moving };
-    bool Inside(glm::ivec2 c) const { return c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_; }
+    bool Inside(glm::ivec2 c) const {
+        return c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_;
+    }
     Cell At(glm::ivec2 c) const { return cells_[static_cast<std::size_t>(c.y * width_ + c.x)]; }
-    std::int8_t Offset(int car) const { return static_cast<std::int8_t>(state_[static_cast<std::size_t>(car)]); }
+    std::int8_t Offset(int car) const {
+        return static_cast<std::int8_t>(state_[static_cast<std::size_t>(car)]);
+    }
     bool TakenByOtherCar(int car, glm::ivec2 c) const;
 
     int width_ = 0, height_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::vector<glm::ivec2>> carCells_;  // at offset 0
-    std::vector<glm::ivec2> axisStep_;              // one cell towards +offset
+    std::vector<glm::ivec2> axisStep_;               // one cell towards +offset
     std::string state_;
 };
 
 class LevelSolver {
-public:
+  public:
     using Direction = BoardModel::Direction;
 
     struct Move {
@@ -75,7 +79,8 @@ public:
 
     // The shortest solution, or nothing when the level cannot be cleared (or would need
     // more states than the limit to decide; `exhausted` tells which).
-    static std::optional<Solution> Solve(const Level& level, std::size_t stateLimit = kDefaultStateLimit,
+    static std::optional<Solution> Solve(const Level& level,
+                                         std::size_t stateLimit = kDefaultStateLimit,
                                          bool* exhausted = nullptr);
 };
 

@@ -25,9 +25,12 @@ Placement PlaceOnBoard(glm::ivec2 size, glm::ivec2 anchor, int angle, int levelR
     // Through Euler angles, as the objects themselves are turned, so that the rotation
     // (and the yaw read back from it) is exactly the one the object will carry.
     p.rotation = gridlock::Transform::fromEuler({0.f, static_cast<float>(angle), 0.f});
-    p.offset = p.rotation * (glm::vec3(static_cast<float>(size.x), 0.f, -static_cast<float>(size.y)) * 0.5f);
-    p.position = p.offset + glm::vec3(static_cast<float>(anchor.x), 0.f, static_cast<float>(levelRows - anchor.y)) +
-                 AngleCorrection(angle);
+    p.offset = p.rotation *
+               (glm::vec3(static_cast<float>(size.x), 0.f, -static_cast<float>(size.y)) * 0.5f);
+    p.position =
+        p.offset +
+        glm::vec3(static_cast<float>(anchor.x), 0.f, static_cast<float>(levelRows - anchor.y)) +
+        AngleCorrection(angle);
     return p;
 }
 

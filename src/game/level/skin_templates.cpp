@@ -9,8 +9,12 @@ SelectedSkins::Provider& provider() {
 }
 }  // namespace
 
-void SelectedSkins::SetProvider(Provider p) { provider() = std::move(p); }
+void SelectedSkins::SetProvider(Provider p) {
+    provider() = std::move(p);
+}
 
-const gridlock::Template* SelectedSkins::Get(Tab tab) { return provider() ? provider()(tab) : nullptr; }
+const gridlock::Template* SelectedSkins::Get(Tab tab) {
+    return provider() ? provider()(tab) : nullptr;
+}
 
 }  // namespace Kestrel

@@ -30,7 +30,7 @@ struct EnvironmentProductBehavior {
 // Which product template is selected on each store tab. The store installs its
 // GetSelectedTemplate here; until then content installs the default skins.
 class SelectedSkins {
-public:
+  public:
     enum class Tab { Cars = 0, Environment = 1 };
     using Provider = std::function<const gridlock::Template*(Tab)>;
 

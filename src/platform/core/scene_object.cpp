@@ -31,7 +31,9 @@ namespace {
 std::uint64_t createdObjects = 0;
 }  // namespace
 
-std::uint64_t SceneObject::createdCount() { return createdObjects; }
+std::uint64_t SceneObject::createdCount() {
+    return createdObjects;
+}
 
 SceneObject* SceneObject::create(std::string name, Transform* parent) {
     Engine& engine = Engine::current();

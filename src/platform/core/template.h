@@ -28,7 +28,7 @@ class Template {
     SceneObject* instantiate(glm::vec3 position, glm::quat rotation,
                              Transform* parent = nullptr) const;
 
-      // Read-only data that travels with a template and can be read without building it
+    // Read-only data that travels with a template and can be read without building it
     // (a skin's table of car templates, say). One value per type.
     template <class T>
     Template& withData(T value) {
@@ -41,7 +41,7 @@ class Template {
         return it == data_.end() ? nullptr : static_cast<const T*>(it->second.get());
     }
 
-private:
+  private:
     SceneObject* build(Transform* parent, const glm::vec3* position,
                        const glm::quat* rotation) const;
 

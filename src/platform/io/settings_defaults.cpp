@@ -30,8 +30,7 @@ std::span<const SettingDefinition> settingDefinitions() {
         {"device.urlOpener", T::String, std::string("xdg-open"),
          "desktop program that opens a URL given as its only argument"},
         {"startup.gameSceneDelay", T::Float, 20.f,
-         "seconds of game time the loading scene waits before it loads the game scene", 0,
-         3600},
+         "seconds of game time the loading scene waits before it loads the game scene", 0, 3600},
         {"debug.levelNavigation", T::Bool, false,
          "show the HUD's first, previous and next level buttons (for testing levels)"},
     };

@@ -45,8 +45,7 @@ class MeshBuilder {
     // Appends the mesh moved by `transform` (normals follow, also under non-uniform scale;
     // a mirroring transform keeps the faces turned outwards), all of it in `color`.
     MeshBuilder& add(const Mesh& mesh, const glm::mat4& transform, Color color);
-    MeshBuilder& add(const Mesh& mesh, const glm::mat4& transform, Color color,
-                     const Taper& taper);
+    MeshBuilder& add(const Mesh& mesh, const glm::mat4& transform, Color color, const Taper& taper);
 
     std::size_t vertexCount() const { return vertices_.size(); }
     std::size_t indexCount() const { return indices_.size(); }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "framework/settings/prefs_settings.h"
 #include "framework/settings/prefs_settings_asset.h"
@@ -115,9 +115,10 @@ TEST_F(PrefsSettingsTest, UnreadableStoredTextFallsBackToTheDefaultWithAWarning)
     Preferences::setString("settings_Vibration", "maybe");
     asset.Init();
     EXPECT_TRUE(PrefsSettings::GetBool(Key::Vibration));
-    EXPECT_TRUE(log.contains(gridlock::LogLevel::Warning,
-                             "[PrefsSettings]: Stored value \"maybe\" of settings_Vibration cannot be read; using "
-                             "the default"));
+    EXPECT_TRUE(log.contains(
+        gridlock::LogLevel::Warning,
+        "[PrefsSettings]: Stored value \"maybe\" of settings_Vibration cannot be read; using "
+        "the default"));
 }
 
 TEST(PrefsSettingsAsset, BadAssetsAreRefusedWithTheField) {

@@ -9,11 +9,12 @@
 namespace Kestrel::testing_support {
 
 class ContentFolder {
-public:
+  public:
     ContentFolder() {
         static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("gridlock-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("gridlock-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(root_ / "levels");
     }
     ~ContentFolder() { std::filesystem::remove_all(root_); }
@@ -29,10 +30,11 @@ public:
         return R"({"movableObjects":[{"name":"car2","shopIndex":0,"size":[1,2]},{"name":"car3","shopIndex":1,"size":[1,3]}],
  "obstacles":[{"name":"cone","shopIndex":0,"size":[1,1]},{"name":"block","shopIndex":1,"size":[1,2]},
               {"name":"gate","shopIndex":2,"size":[1,1],"moving":true}],
- "levels":)" + levelsList + "}";
+ "levels":)" + levelsList +
+               "}";
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

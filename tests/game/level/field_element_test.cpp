@@ -49,10 +49,11 @@ TEST(Placement, CentresTheElementOnItsCells) {
         int angle, rows;
         glm::vec3 centre;
     };
-    for (Case c : {Case{{1, 2}, {3, 1}, 0, 6, {3.5f, 0, 4}}, Case{{1, 2}, {3, 1}, 90, 6, {3, 0, 4.5f}},
-                   Case{{1, 2}, {3, 1}, 180, 6, {3.5f, 0, 5}}, Case{{1, 2}, {3, 1}, 270, 6, {4, 0, 4.5f}},
-                   Case{{1, 2}, {3, 1}, -90, 6, {4, 0, 4.5f}}, Case{{1, 2}, {3, 1}, -180, 6, {3.5f, 0, 5}},
-                   Case{{1, 2}, {3, 1}, -270, 6, {3, 0, 4.5f}}, Case{{1, 2}, {3, 0}, 90, 6, {3, 0, 5.5f}}}) {
+    for (Case c :
+         {Case{{1, 2}, {3, 1}, 0, 6, {3.5f, 0, 4}}, Case{{1, 2}, {3, 1}, 90, 6, {3, 0, 4.5f}},
+          Case{{1, 2}, {3, 1}, 180, 6, {3.5f, 0, 5}}, Case{{1, 2}, {3, 1}, 270, 6, {4, 0, 4.5f}},
+          Case{{1, 2}, {3, 1}, -90, 6, {4, 0, 4.5f}}, Case{{1, 2}, {3, 1}, -180, 6, {3.5f, 0, 5}},
+          Case{{1, 2}, {3, 1}, -270, 6, {3, 0, 4.5f}}, Case{{1, 2}, {3, 0}, 90, 6, {3, 0, 5.5f}}}) {
         Placement p = PlaceOnBoard(c.size, c.anchor, c.angle, c.rows);
         EXPECT_NEAR(p.position.x, c.centre.x, 1e-5f) << c.angle;
         EXPECT_NEAR(p.position.y, c.centre.y, 1e-5f) << c.angle;

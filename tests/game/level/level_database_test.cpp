@@ -15,7 +15,9 @@ LevelDatabase databaseWith(int levels) {
     return db;
 }
 
-int indexOf(const LevelDatabase& db, const Level* l) { return static_cast<int>(l - db.levels.data()); }
+int indexOf(const LevelDatabase& db, const Level* l) {
+    return static_cast<int>(l - db.levels.data());
+}
 
 TEST(LevelDatabase, SmallDatabasesReturnTheAskedLevel) {
     LevelDatabase db = databaseWith(49);

@@ -13,9 +13,12 @@ using testing_support::ContentFolder;
 TEST(LevelLoader, LoadsKindsAndLevelsWithSharedKinds) {
     ContentFolder folder;
     folder.write("levels/database.json", ContentFolder::database(R"(["a.json","b.json"])"));
-    folder.write("levels/a.json", R"({"size":[6,8],"movableObjects":[{"kind":"car2","position":[0,0],"angle":0},
+    folder.write("levels/a.json",
+                 R"({"size":[6,8],"movableObjects":[{"kind":"car2","position":[0,0],"angle":0},
         {"kind":"car3","position":[5,7],"angle":-180}],"obstacles":[{"kind":"cone","position":[3,3],"angle":0}]})");
-    folder.write("levels/b.json", R"({"size":[4,4],"movableObjects":[{"kind":"car2","position":[1,1],"angle":90}]})");
+    folder.write(
+        "levels/b.json",
+        R"({"size":[4,4],"movableObjects":[{"kind":"car2","position":[1,1],"angle":90}]})");
     LevelDatabase db;
     auto error = LevelLoader::Load(folder.root(), db);
     ASSERT_FALSE(error) << error->message();
@@ -26,7 +29,8 @@ TEST(LevelLoader, LoadsKindsAndLevelsWithSharedKinds) {
     EXPECT_EQ(a.MovableObjects()[1].Angle(), -180);
     EXPECT_EQ(a.GetObstacle(0).Obstacle()->name, "cone");
     // Every car of a kind refers to the one kind record of the database.
-    EXPECT_EQ(a.MovableObjects()[0].MovableObject(), db.levels[1].MovableObjects()[0].MovableObject());
+    EXPECT_EQ(a.MovableObjects()[0].MovableObject(),
+              db.levels[1].MovableObjects()[0].MovableObject());
     EXPECT_EQ(a.MovableObjects()[0].MovableObject(), db.GetMovableObject(0));
     EXPECT_TRUE(db.GetObstacle(2)->moving);
 }
@@ -41,15 +45,21 @@ TEST(LevelLoader, BadContentNamesTheFileTheFieldAndTheReason) {
              {R"({"size":[6,8],"movableObjects":[{"kind":"bus","position":[0,0],"angle":0}]})",
               "levels/l.json: movableObjects[0].kind: no car kind is named \"bus\""},
              {R"({"size":[6,8],"movableObjects":[{"kind":"car2","position":[0,7],"angle":0}]})",
-              "levels/l.json: movableObjects[0].position: covers cell (0, 8), outside the 6 x 8 board"},
+              "levels/l.json: movableObjects[0].position: covers cell (0, 8), outside the 6 x 8 "
+              "board"},
              {R"({"size":[6,8],"movableObjects":[{"kind":"car2","position":[2,2],"angle":45}]})",
-              "levels/l.json: movableObjects[0].angle: 45 is not one of 0, 90, 180, 270, -90, -180, -270"},
+              "levels/l.json: movableObjects[0].angle: 45 is not one of 0, 90, 180, 270, -90, "
+              "-180, -270"},
              {R"({"size":[6,8],"movableObjects":[)" + ok + "," + ok + "]}",
-              "levels/l.json: movableObjects[1]: cell (0, 0) is already taken by movableObjects[0]"},
-             {R"({"size":[6,8],"movableObjects":[)" + ok + R"(],"obstacles":[{"kind":"cone","position":[0,1],"angle":0}]})",
+              "levels/l.json: movableObjects[1]: cell (0, 0) is already taken by "
+              "movableObjects[0]"},
+             {R"({"size":[6,8],"movableObjects":[)" + ok +
+                  R"(],"obstacles":[{"kind":"cone","position":[0,1],"angle":0}]})",
               "levels/l.json: obstacles[0]: cell (0, 1) is already taken by movableObjects[0]"},
-             {R"({"size":[0,8],"movableObjects":[)" + ok + "]}", "levels/l.json: size: each side must be 1 to 30 cells"},
-             {R"({"size":[6,8],"movableObjects":[]})", "levels/l.json: movableObjects: a level needs at least one car"},
+             {R"({"size":[0,8],"movableObjects":[)" + ok + "]}",
+              "levels/l.json: size: each side must be 1 to 30 cells"},
+             {R"({"size":[6,8],"movableObjects":[]})",
+              "levels/l.json: movableObjects: a level needs at least one car"},
              {R"({"size":[6,8]})", "levels/l.json: movableObjects: is missing"},
              {R"({"size":[6,8],"movableObjects":[{"kind":"car2","position":[0],"angle":0}]})",
               "levels/l.json: movableObjects[0].position: must be a pair [x, y]"},
@@ -81,7 +91,8 @@ TEST(LevelLoader, BrokenOrMissingFilesAreReported) {
     folder.write("levels/database.json", ContentFolder::database(R"(["../../etc/passwd"])"));
     auto escape = LevelLoader::Load(folder.root(), db);
     ASSERT_TRUE(escape);
-    EXPECT_EQ(escape->message(), "levels/database.json: levels[0]: must name a file inside the levels folder");
+    EXPECT_EQ(escape->message(),
+              "levels/database.json: levels[0]: must name a file inside the levels folder");
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(BoardModel, SwipesSlideToTheLastFreeCellOrLeave) {
              {0, D::PlusX, O::Left, {}},
          }) {
         BoardModel board(l.level());
-        EXPECT_EQ(board.Swipe(c.car, c.direction), c.outcome) << c.car << " " << BoardModel::Name(c.direction);
+        EXPECT_EQ(board.Swipe(c.car, c.direction), c.outcome)
+            << c.car << " " << BoardModel::Name(c.direction);
         EXPECT_EQ(board.CarCells(c.car), c.cells) << c.car << " " << BoardModel::Name(c.direction);
     }
     // Once the horizontal car is gone, the vertical one leaves upwards.
@@ -90,7 +91,6 @@ TEST(LevelSolver, ACarThatCanOnlySlideMakesTheLevelUnsolvable) {
       "obstacles":[{"kind":"cone","position":[0,0],"angle":0},{"kind":"cone","position":[5,0],"angle":0},
                    {"kind":"cone","position":[3,4],"angle":0}]})");
     EXPECT_FALSE(LevelSolver::Solve(walled.level()));
-
 }
 
 TEST(LevelSolver, SwipesAcrossAMovingObstacleAreNeverUsed) {

@@ -132,7 +132,8 @@ TEST(MeshBuilder, EveryPartsUvsSampleItsOwnColourOnce) {
 TEST(MeshBuilder, LargePalettesWrapIntoRows) {
     std::vector<Color> colors;
     for (int i = 0; i < 20; ++i)
-        colors.push_back(Color(static_cast<float>(i) / 19.f, 0.5f, 1.f - static_cast<float>(i) / 19.f));
+        colors.push_back(
+            Color(static_cast<float>(i) / 19.f, 0.5f, 1.f - static_cast<float>(i) / 19.f));
     auto t = makePaletteTexture(colors);
     EXPECT_EQ(t->width(), kPaletteRowLength);
     EXPECT_EQ(t->height(), 2);
