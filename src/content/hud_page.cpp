@@ -1,10 +1,9 @@
 #include "content/hud_page.h"
 
+#include "content/interface_picture.h"
 #include "game/ui_game.h"
-#include "platform/core/asset_folder.h"
 #include "platform/core/scene_object.h"
 #include "platform/io/settings.h"
-#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 
 namespace Kestrel::Content {
@@ -29,15 +28,11 @@ gridlock::RectNode* Node(const std::string& name, gridlock::Transform& parent, g
     return node;
 }
 
-std::shared_ptr<gridlock::Texture> Picture(const std::string& file) {
-    return gridlock::Texture::load(gridlock::AssetFolder::path("pictures/" + file));
-}
-
 gridlock::Button* PictureButton(const std::string& name, gridlock::Transform& parent,
                                 glm::vec2 anchor, glm::vec2 pivot, float side, glm::vec2 position,
                                 const std::string& file) {
     gridlock::RectNode* node = Node(name, parent, anchor, pivot, {side, side}, position);
-    node->object().addComponent<gridlock::Image>()->setTexture(Picture(file));
+    node->object().addComponent<gridlock::Image>()->setTexture(InterfacePicture(file));
     return node->object().addComponent<gridlock::Button>();
 }
 
@@ -62,7 +57,8 @@ UIController* BuildInterface() {
     // Level number on a yellow plate at the top.
     gridlock::RectNode* plate =
         Node("Level Plate", page, {0.5f, 1.f}, {0.5f, 1.f}, {560.f, 200.f}, {0.f, -110.f});
-    plate->object().addComponent<gridlock::Image>()->setTexture(Picture("button_yellow.png"));
+    plate->object().addComponent<gridlock::Image>()->setTexture(
+        InterfacePicture("button_yellow.png"));
     plate->object().getComponent<gridlock::Image>()->setRaycastTarget(false);
     SceneObject* label = SceneObject::create("Level Text", &plate->transform());
     auto* labelNode = label->addComponent<gridlock::RectNode>();

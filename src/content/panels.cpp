@@ -1,10 +1,9 @@
 #include "content/panels.h"
 
+#include "content/interface_picture.h"
 #include "game/physics_layers.h"
-#include "platform/core/asset_folder.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
-#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 
 namespace Kestrel::Content {
@@ -36,7 +35,7 @@ gridlock::RectNode* Part(const std::string& name, gridlock::Transform& parent, g
 gridlock::Image* Picture(const std::string& name, gridlock::Transform& parent, glm::vec2 anchor,
                          const std::string& file) {
     auto* image = Part(name, parent, anchor)->object().addComponent<gridlock::Image>();
-    image->setTexture(gridlock::Texture::load(gridlock::AssetFolder::path("pictures/" + file)));
+    image->setTexture(InterfacePicture(file));
     image->setRaycastTarget(false);
     return image;
 }
@@ -82,8 +81,7 @@ EnvironmentWinPanel* BuildWinPanel() {
     gridlock::RectNode* buttonNode = Part("Get X3 Button", root, kBottom);
     buttonNode->setPivot({0.5f, 0.f});
     SceneObject& button = buttonNode->object();
-    button.addComponent<gridlock::Image>()->setTexture(
-        gridlock::Texture::load(gridlock::AssetFolder::path("pictures/button_green.png")));
+    button.addComponent<gridlock::Image>()->setTexture(InterfacePicture("button_green.png"));
     panel->getX3Button = button.addComponent<gridlock::Button>();
     button.setLayer(PhysicsLayers::WORLD_SPACE_BUTTONS);
     button.setTag("WorldSpaceButton");

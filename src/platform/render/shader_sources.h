@@ -81,8 +81,8 @@ vec3 shade(vec3 base, float gloss) {
     float sh = ndl > 0.0 ? shadowFactor(ndl) : 1.0;
     vec3 v = normalize(u_cameraPos - v_world);
     vec3 h = normalize(l + v);
-    float spec = gloss * pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * step(0.0, ndl);
-    return base * (u_ambient + u_lightColor * ndl * sh) + u_lightColor * spec * sh * 0.35;
+    float shine = gloss * pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * step(0.0, ndl);
+    return base * (u_ambient + u_lightColor * ndl * sh) + u_lightColor * shine * sh * 0.35;
 }
 vec3 finish(vec3 color) {
     color += v_slot1.rgb;
