@@ -191,7 +191,7 @@ void MovableController::onContact(const gridlock::Contact& contact) {
     if (contact.layer == PhysicsLayers::OBSTACLES) {
         ObstacleController* obstacle = contact.object->getComponentInParent<ObstacleController>();
         if (obstacle && !obstacle->IsTilting()) obstacle->Collide(movementDirection);
-    } else if (contact.tag != "WorldSpaceButton") {
+    } else if (contact.tag != PhysicsLayers::WORLD_SPACE_BUTTON_TAG) {
         MovableController* other = contact.object->getComponentInParent<MovableController>();
         if (other && other != this && !other->IsTilting() && !other->isMoving)
             other->Collide(movementDirection);

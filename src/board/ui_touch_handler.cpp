@@ -31,7 +31,7 @@ void UITouchHandler::onPointerDown(const gridlock::PointerEvent& event) {
         auto hit = world->raycast(*camera, event.position,
                                   gridlock::layerBit(PhysicsLayers::WORLD_SPACE_BUTTONS),
                                   gridlock::PhysicsWorld::kUnlimited);
-        if (hit && hit->object && hit->object->compareTag("WorldSpaceButton")) {
+        if (hit && hit->object && hit->object->compareTag(PhysicsLayers::WORLD_SPACE_BUTTON_TAG)) {
             if (gridlock::EventSystem* events = gridlock::EventSystem::current())
                 events->submit(*hit->object);
             return;

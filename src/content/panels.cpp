@@ -84,7 +84,7 @@ EnvironmentWinPanel* BuildWinPanel() {
     button.addComponent<gridlock::Image>()->setTexture(InterfacePicture("button_green.png"));
     panel->getX3Button = button.addComponent<gridlock::Button>();
     button.setLayer(PhysicsLayers::WORLD_SPACE_BUTTONS);
-    button.setTag("WorldSpaceButton");
+    button.setTag(PhysicsLayers::WORLD_SPACE_BUTTON_TAG);
     panel->buttonCollider =
         button.addComponent<gridlock::BoxCollider>(glm::vec3(500.f, 200.f, 1.f));
     panel->videoImage = Picture("Video Image", button.transform(), kMiddle, "icon_video.png");

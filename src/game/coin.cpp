@@ -5,6 +5,7 @@
 #include "game/environment_controller.h"
 #include "game/game_audio_controller.h"
 #include "game/level_controller.h"
+#include "game/physics_layers.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "tween/tween.h"
@@ -14,8 +15,6 @@ namespace Kestrel {
 
 namespace {
 
-constexpr const char* kFloorTag = "Floor";
-constexpr const char* kGatherTag = "CoinsGatherPoint";
 constexpr float kSamePoint = 0.00001f;
 
 // The win panel's coin picture, read anew each time the pull needs it.
@@ -62,7 +61,7 @@ void Coin::Disable() {
 }
 
 void Coin::onContact(const gridlock::Contact& contact) {
-    if (collided || contact.tag != kFloorTag) return;
+    if (collided || contact.tag != PhysicsLayers::FLOOR_TAG) return;
     collided = true;
     GameAudioController::PlayFinalCoinCollect(LANDING_PITCH);
     GameAudioController::VibrateShort();
@@ -88,7 +87,7 @@ void Coin::onPhysicsStep() {
 }
 
 void Coin::onTrigger(const gridlock::Contact& contact) {
-    if (triggerable && contact.tag == kGatherTag) Finish();
+    if (triggerable && contact.tag == PhysicsLayers::COINS_GATHER_POINT_TAG) Finish();
 }
 
 // A coin finishes once per flight: it can neither be caught again while it shrinks nor
