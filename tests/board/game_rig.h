@@ -44,7 +44,9 @@ inline const char* kKinds = R"("movableObjects": [{"name": "car2", "shopIndex": 
 class GameRig {
   public:
     // With no levels, the shipped ones; otherwise these level files (name -> text), in order.
-    explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {}) {
+    // The screen is the headless default (720 x 1280) unless a size is given.
+    explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {},
+                     glm::ivec2 screen = {0, 0}) {
         // A fresh folder of its own: a crashed run may have left one under any fixed name.
         std::string folder = (fs::temp_directory_path() / "gridlock-game-XXXXXX").string();
         if (!::mkdtemp(folder.data()))
@@ -69,6 +71,7 @@ class GameRig {
         EXPECT_TRUE(gridlock::DataFolder::open((root_ / "data").string()));
         EXPECT_TRUE(gridlock::Preferences::openInFolder(root_ / "data"));
         harness_ = std::make_unique<gridlock::testkit::Harness>();
+        if (screen.x > 0 && screen.y > 0) gridlock::Screen::setSize(screen.x, screen.y);
         physics_ = std::make_unique<gridlock::PhysicsWorld>();
         gridlock::Result<void> started = Content::StartGame(harness_->engine());
         EXPECT_TRUE(started) << started.error();
