@@ -183,7 +183,8 @@ int run(const AppOptions& o) {
         if (!file) return fail(kBadInput, "--scenario: cannot read " + o.scenarioFile);
         scenario = std::make_unique<Kestrel::ScenarioRunner>();
         std::string error;
-        if (!scenario->Load(file, error)) return fail(kBadFlag, o.scenarioFile + ": " + error);
+        if (!scenario->Load(file, error))
+            return fail(kBadFlag, "--scenario " + o.scenarioFile + ": " + error);
     }
     auto makeEngine = [&scenario, &o] {
         return scenario || o.headless
