@@ -34,5 +34,15 @@ void drawFirstLevelIcon(Canvas& canvas);
 void drawPreviousLevelIcon(Canvas& canvas);
 void drawNextLevelIcon(Canvas& canvas);
 void drawRoundShadow(Canvas& canvas);
+void drawLoadingSky(Canvas& canvas);
+void drawLoadingCloud(Canvas& canvas);
+void drawLoadingScenery(Canvas& canvas);
+void drawLoadingRoad(Canvas& canvas);
+void drawLoadingCar(Canvas& canvas);
+void drawLoadingWheel(Canvas& canvas);
+void drawLoadingPuff(Canvas& canvas);
+void drawProgressPlate(Canvas& canvas);
+void drawProgressTrack(Canvas& canvas);
+void drawProgressFill(Canvas& canvas);
 
 }  // namespace Kestrel::pictures

@@ -1,6 +1,7 @@
 #include "framework/startup/loading_graphics.h"
 
 #include "framework/startup/game_loading.h"
+#include "framework/startup/initialiser.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "tween/tween_kinds_ui.h"
@@ -22,6 +23,18 @@ void LoadingGraphics::onDisabled() {
     GameLoading::RemoveOnLoading(loadingListener_);
     GameLoading::RemoveOnLoadingFinished(finishedListener_);
     loadingListener_ = finishedListener_ = 0;
+}
+
+float LoadingGraphics::WaitProgress() {
+    const float load = GameLoading::LoadFraction();
+    if (load >= 1.f) return 1.f;
+    const float wait = Initialiser::GameSceneWaitSeconds();
+    const float waitShare = wait / (wait + GameLoading::MINIMUM_LOADING_TIME);
+    return waitShare * Initialiser::GameSceneWaitFraction() + (1.f - waitShare) * load;
+}
+
+void LoadingGraphics::onFrame() {
+    if (gridlock::Image* progress = progressImage.get()) progress->setFillAmount(WaitProgress());
 }
 
 void LoadingGraphics::OnLoading(float, const std::string& message) {
