@@ -199,7 +199,7 @@ SceneObject* BuildLoadingScreen(int sortOrder) {
     drive->strips.push_back({road, kRoadHeight * 2.f, 1.f});
     buildCar(b, *world, *drive);
 
-    b.placed("Title", w, "title.png", kTitleAt, kTitleSize);
+    b.placed("Title", w, "title_large.png", kTitleAt, kTitleSize);
 
     // The progress plate: the bar, and the text on it (the text fades on its own).
     b.placed("Progress Plate", w, "progress_plate.png", {0.f, kPlateY}, {880.f, 240.f},

@@ -19,6 +19,8 @@ const std::vector<Picture>& pictureCatalogue() {
         {"icon_next_level.png", 256, 256, drawNextLevelIcon},
         {"round_shadow.png", 128, 128, drawRoundShadow},
         // The loading screen: its world, its car and its progress.
+        // The title again, larger, for the loading screen, where it is shown big.
+        {"title_large.png", 768, 384, drawTitle, 1.5f},
         {"loading_sky.png", 8, 256, drawLoadingSky},
         {"loading_cloud.png", 256, 128, drawLoadingCloud},
         {"loading_scenery.png", 1024, 256, drawLoadingScenery},
@@ -34,7 +36,7 @@ const std::vector<Picture>& pictureCatalogue() {
 }
 
 RgbaImage renderPicture(const Picture& picture) {
-    Canvas canvas(picture.width, picture.height);
+    Canvas canvas(picture.width, picture.height, picture.scale);
     picture.draw(canvas);
     return {picture.width, picture.height, canvas.toRgba8()};
 }

@@ -14,6 +14,7 @@ struct Picture {
     int width = 0;
     int height = 0;
     void (*draw)(Canvas&) = nullptr;
+    float scale = 1.f;  // of the drawing: 2 draws a 256-pixel drawing into 512 pixels
 };
 
 const std::vector<Picture>& pictureCatalogue();
