@@ -8,7 +8,6 @@
 // Set the authored fields and place every part before the component is created (inside a
 // build scope): the parts' placements then are their rest positions.
 
-#include <array>
 #include <vector>
 
 #include <glm/glm.hpp>
