@@ -1,6 +1,7 @@
 // The loading screen as the game builds it, headless: its parts stay on screen and apart at
 // every window shape, its text reads on its plate at rest and while fading out over the
-// game, and its car drives on unscaled time with wheels that roll as far as it goes.
+// game, taps reach the game once it fades, and its car drives on unscaled time with wheels
+// that roll as far as it goes.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include "platform/core/time.h"
 #include "platform/io/settings.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_node.h"
 #include "testkit/harness.h"
 
@@ -194,6 +197,33 @@ TEST_F(LoadingScreenTest, TheTextReadsOnItsPlateAtRestAndHalfwayThroughTheFade) 
     const Color textSeen = over(textColor, textAlpha, plateSeen);
     EXPECT_GE(contrast(textSeen, plateSeen), 3.f);
     EXPECT_FALSE(screen) << "gone once faded";
+}
+
+// Records the presses that reach it.
+class PressCounter final : public gridlock::Component, public gridlock::PointerHandler {
+  public:
+    void onPointerDown(const gridlock::PointerEvent&) override { ++presses; }
+    int presses = 0;
+};
+
+// While it shows, the screen keeps taps from the game; once it starts to fade the game is
+// ready behind it and a tap reaches it.
+TEST_F(LoadingScreenTest, TapsReachTheGameOnceTheScreenStartsToFade) {
+    SceneObject::create("Event System")->addComponent<gridlock::EventSystem>();
+    gridlock::Canvas* game = gridlock::Canvas::create("Game", gridlock::CanvasMode::ScreenSpace);
+    SceneObject* board = SceneObject::create("Board", &game->transform());
+    board->addComponent<RectNode>()->stretchToParent();
+    board->addComponent<gridlock::Image>();
+    PressCounter* counter = board->addComponent<PressCounter>();
+    const glm::vec2 middle(360.f, 640.f);
+
+    h->tap(middle);
+    EXPECT_EQ(counter->presses, 0) << "the loading screen covers the game";
+    GameLoading::SimpleLoad();
+    h->frames(2);
+    ASSERT_TRUE(screen) << "still fading";
+    h->tap(middle);
+    EXPECT_EQ(counter->presses, 1);
 }
 
 // Rolling without slipping: the wheels turn clockwise through as much of their rim as the

@@ -48,13 +48,19 @@ void LoadingGraphics::OnLoadingFinished() {
     auto destroyScreen = [screen] {
         if (gridlock::SceneObject* o = screen.get()) gridlock::destroy(o);
     };
-    if (gridlock::Text* text = loadingText.get())
+    // The game shows through from now on: a tap on it while the screen fades is the
+    // player's first tap on the game, not lost on the screen going away.
+    if (gridlock::Text* text = loadingText.get()) {
+        text->setRaycastTarget(false);
         TweenExtensions::DOFade(*text, 0.f, FADE_DURATION, 0.f, true);
-    if (gridlock::Image* background = backgroundImage.get())
+    }
+    if (gridlock::Image* background = backgroundImage.get()) {
+        background->setRaycastTarget(false);
         TweenExtensions::DOFade(*background, 0.f, FADE_DURATION, 0.f, true)
             ->OnComplete(destroyScreen);
-    else
+    } else {
         destroyScreen();
+    }
 }
 
 }  // namespace Kestrel

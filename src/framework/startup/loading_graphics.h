@@ -1,9 +1,9 @@
 #pragma once
 // The loading screen: a background and a "Loading.." text on their own canvas, kept across
 // the scene change. It shows GameLoading's messages and, when loading is over, fades the
-// text and the background out over FADE_DURATION seconds of unscaled time and then destroys
-// its object. A progress image, when given, is filled to show how far the whole wait has
-// come (the messages' state is not shown).
+// text and the background out over FADE_DURATION seconds of unscaled time (letting taps
+// through to the game meanwhile) and then destroys its object. A progress image, when given, is
+// filled to show how far the whole wait has come (the messages' state is not shown).
 //
 // Set the authored fields before the component is created (inside a build scope).
 
