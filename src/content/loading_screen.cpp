@@ -167,7 +167,7 @@ SceneObject* BuildLoadingScreen(int sortOrder) {
     screen->addComponent<gridlock::Canvas>(gridlock::CanvasMode::ScreenSpace)
         ->setSortOrder(sortOrder);
 
-    // The background is the grass; it takes the screen's taps while it shows.
+    // The background is the grass; it keeps taps from the game until the screen fades.
     SceneObject* world = SceneObject::create("Background", &screen->transform());
     world->addComponent<RectNode>()->stretchToParent();
     auto* background = world->addComponent<Image>(kGrass);
