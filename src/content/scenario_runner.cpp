@@ -142,7 +142,7 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
             if (!known)
                 return fail("await needs win-buttons, input, play, win or start, got \"" +
                             c.args[0] + "\"");
-            if (!parseFloat(c.args[1], f) || f < 0.f) return fail("await needs seconds >= 0");
+            if (!parseNumber(c.args[1], f) || f < 0.0) return fail("await needs seconds >= 0");
         }
         if (c.name == "swipe-car") {
             if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");
@@ -244,7 +244,7 @@ bool Holds(const std::string& condition) {
 
 bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& condition, double seconds,
                            std::ostream& err) {
-    const int frames = static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9));
+    const int frames = FramesFor(seconds);
     for (int i = 0; i < frames && !Holds(condition); ++i)
         Step(engine);
     if (Holds(condition)) return true;
