@@ -9,6 +9,8 @@
 
 #include "platform/core/engine.h"
 
+#include "platform/core/engine_lifetime.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -62,6 +64,8 @@ Engine::~Engine() {
     routines_.stopEverything();
     scenes_.clear();
     keptScene_.reset();
+    // The static facades' state goes with the engine that held it.
+    EngineLifetime::wipeAll();
     g_current = nullptr;
 }
 
