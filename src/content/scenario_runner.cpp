@@ -112,8 +112,10 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                         " argument(s), got " + std::to_string(c.args.size()));
         float f;
         int i;
-        if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0.f))
-            return fail("wait needs seconds >= 0");
+        const std::string seconds =
+            "seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
+        if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0.f || f > kMaxSeconds))
+            return fail("wait needs " + seconds);
         if (c.name == "tap" && (!parseFloat(c.args[0], f) || !parseFloat(c.args[1], f)))
             return fail("tap needs two numbers");
         if (c.name == "drag") {
@@ -121,7 +123,7 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                 if (!parseFloat(c.args[static_cast<std::size_t>(k)], f))
                     return fail("drag needs five numbers");
             parseFloat(c.args[4], f);
-            if (f < 0.f) return fail("drag needs seconds >= 0");
+            if (f < 0.f || f > kMaxSeconds) return fail("drag needs " + seconds);
         }
         if (c.name == "swipe-car") {
             if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");
