@@ -5,11 +5,18 @@
 // not read is kept byte for byte under another name, the new file reads, every container of
 // the old array is still there in its place with its text unless its record was handed out,
 // and each handed-out record reads back as it was written.
+//
+// A save file starts with a zero byte. An input that does not is taken as the texts of the
+// containers instead (NUL-separated, stored under "level", "currency:0", "level" again and
+// "other"), written into a well-formed file first: the records' own reader gets fuzzed
+// without the codec's framing in the way.
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/save/nrbf_writer.h"
 #include "framework/save/save_controller.h"
 #include "framework/save/save_file_loader.h"
 #include "framework/save/simple_saves.h"
@@ -51,6 +58,28 @@ std::string text(const std::optional<std::string>& json) {
 
 }  // namespace
 
+// A well-formed save file holding the sections as container texts; nothing when the codec
+// refuses them (texts that are not UTF-8 cannot be written).
+std::optional<std::string> saveOfTexts(const std::uint8_t* data, std::size_t size) {
+    const char* const keys[] = {"level", "currency:0", "level", "other"};
+    GlobalSaveData save;
+    save.saveObjects.emplace();
+    for (std::string_view text : gridlock::fuzz::sections(data, size)) {
+        const std::size_t i = save.containers.size();
+        if (i == std::size(keys)) break;
+        save.containers.push_back({saveNameHash(keys[i]), std::string(text), false, std::nullopt});
+        save.saveObjects->push_back(i);
+    }
+    SaveObjectListData list;
+    for (std::size_t i = 0; i < save.containers.size(); ++i)
+        list.items.emplace_back(i);
+    list.size = static_cast<std::int32_t>(list.items.size());
+    save.saveObjectsList = std::move(list);
+    const SaveEncodeResult encoded = encodeGlobalSave(save);
+    if (!encoded.ok()) return std::nullopt;
+    return std::string(encoded.bytes.begin(), encoded.bytes.end());
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gridlock::Log::setConsoleEnabled(false);
     return 0;
@@ -59,7 +88,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path folder = gridlock::fuzz::freshFolder("data");
     const std::filesystem::path savePath = folder / SaveController::SAVE_FILE_NAME;
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::optional<std::string> texts;
+    if (size > 0 && data[0] != 0 && !(texts = saveOfTexts(data, size))) return 0;
+    const std::string input =
+        texts ? *texts : std::string(reinterpret_cast<const char*>(data), size);
     gridlock::fuzz::writeFile(savePath, input);
     if (!gridlock::DataFolder::open(folder.string())) broken("no data folder");
 
@@ -67,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveController::Initialise(false, false, 0.f);
     LevelSave* level = SaveController::GetSaveObject<LevelSave>("level");
     Currency::Save* coins = SaveController::GetSaveObject<Currency::Save>("currency:0");
-    SaveController::GetSaveObject<SimpleIntSave>("level");  // another type: refused
+    // Another type under the same key: refused while the level record holds the slot; when the
+    // text did not read as a level record, it goes to the first type it does read as.
+    SimpleIntSave* other = SaveController::GetSaveObject<SimpleIntSave>("level");
+    if (level && other) broken("a key handed out as two record types");
     if (level) level->CurrentLevelID += level->CurrentLevelID < 1000000 ? 1 : 0;
     SaveController::ForceSave();
     SaveController::WaitForWrites();
@@ -95,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto holds = [&](std::optional<std::size_t> slot) {
             return slot && (*old.saveObjects)[*slot] == (*old.saveObjects)[i];
         };
-        const bool handedOut = (holds(levelSlot) && level) || (holds(coinSlot) && coins);
+        const bool handedOut = (holds(levelSlot) && (level || other)) || (holds(coinSlot) && coins);
         if (!handedOut && was.json != is.json)
             broken("the text of container " + std::to_string(i) + " (key " +
                    std::to_string(was.hash) + "), not in use, changed from " + text(was.json) +
@@ -103,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto slotNow = [&](std::string_view name) { return slotOf(now, name); };
     if (level) checkWritten(now, slotNow("level").value(), *level);
+    if (other) checkWritten(now, slotNow("level").value(), *other);
     if (coins) checkWritten(now, slotNow("currency:0").value(), *coins);
 
     SaveController::ResetForTests();
