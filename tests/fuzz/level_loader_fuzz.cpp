@@ -4,6 +4,7 @@
 // relies on: each element names a kind of the database, lies on its board at a legal angle,
 // and no two share a cell. A refused one names the file and leaves the database untouched.
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,7 +22,8 @@ template <class Data, class Kind>
 void checkPlaced(const Level& level, const std::vector<Data>& placed,
                  const std::vector<Kind>& kinds, std::set<std::pair<int, int>>& taken) {
     for (const Data& d : placed) {
-        if (!d.element || d.element < kinds.data() || d.element >= kinds.data() + kinds.size())
+        if (std::none_of(kinds.begin(), kinds.end(),
+                         [&](const Kind& k) { return &k == d.element; }))
             broken(level.name + ": an element does not name a kind of the database");
         if (!LevelLoader::IsLegalAngle(d.angle)) broken(level.name + ": an illegal angle");
         for (glm::ivec2 c : d.element->fieldElement.GetGridCells(

@@ -56,8 +56,6 @@ std::string text(const std::optional<std::string>& json) {
     return json ? "\"" + *json + "\"" : "null";
 }
 
-}  // namespace
-
 // A well-formed save file holding the sections as container texts; nothing when the codec
 // refuses them (texts that are not UTF-8 cannot be written).
 std::optional<std::string> saveOfTexts(const std::uint8_t* data, std::size_t size) {
@@ -79,6 +77,8 @@ std::optional<std::string> saveOfTexts(const std::uint8_t* data, std::size_t siz
     if (!encoded.ok()) return std::nullopt;
     return std::string(encoded.bytes.begin(), encoded.bytes.end());
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gridlock::Log::setConsoleEnabled(false);
