@@ -16,7 +16,8 @@ extern char** environ;
 namespace gridlock::Device {
 
 std::string serial() {
-    return Settings::getString("device.serial");
+    std::string chosen = Settings::getString("device.serial");
+    return chosen.empty() ? installationIdentifier() : chosen;
 }
 
 std::vector<std::string> installedPackages() {

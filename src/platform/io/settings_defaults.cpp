@@ -29,6 +29,16 @@ std::span<const SettingDefinition> settingDefinitions() {
          "package identifiers reported as installed on desktop (phones ask the system)"},
         {"device.urlOpener", T::String, std::string("xdg-open"),
          "desktop program that opens a URL given as its only argument"},
+        {"tasks.serverUrl", T::String, std::string("https://127.0.0.1:47810/"),
+         "base address of the task server; its two endpoints are paths under it (scripts/play "
+         "runs one here)"},
+        {"tasks.companionPackage", T::String, std::string("com.marrowfield.bountyline"),
+         "package identifier of the companion task application"},
+        {"tasks.caFile", T::String, std::string("taskserver/cert.pem"),
+         "PEM file of the only authority trusted for the task server (a path relative to the "
+         "data folder is read there); empty: the system's authorities"},
+        {"tasks.allowInsecureHttp", T::Bool, false,
+         "let the task link use a plain http server address (tests only)"},
         {"startup.gameSceneDelay", T::Float, 20.f,
          "seconds of game time the loading scene waits before it loads the game scene", 0, 3600},
         {"debug.levelNavigation", T::Bool, false,
