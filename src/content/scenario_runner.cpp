@@ -19,7 +19,9 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "platform/core/engine.h"
+#include "platform/io/preference_store.h"
 #include "store/currencies_controller.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -308,6 +310,15 @@ std::string ScenarioRunner::StateLine() {
                              {"tilting", o->IsTilting()}});
     }
     state["obstacles"] = obstacles;
+    nlohmann::json tasks = {
+        {"levelsCounted", gridlock::Preferences::getInt("task")},
+        {"daysCompleted", gridlock::Preferences::getInt("TaskingAppDaysCompleted")}};
+    if (DatabaseScript* link = DatabaseScript::instance.get()) {
+        tasks["loaded"] = link->TasksLoaded();
+        tasks["flags"] = link->Tasks;
+        tasks["dayTimerSeconds"] = link->DaysCompleteTimerTaskingApp;
+    }
+    state["tasks"] = tasks;
     return state.dump();
 }
 
