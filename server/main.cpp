@@ -110,12 +110,6 @@ int main(int argc, char** argv) {
         return fail("cannot serve HTTPS with the certificate " + certFile + " and the key " +
                     keyFile);
     taskserver::InstallTaskService(server, *opened.store, options);
-    // Reuse of an address left in TIME_WAIT only: the HTTP layer's default also shares the
-    // port with any later server of the same user, which would then take half the requests.
-    server.set_socket_options([](int sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
 
     int port = listen.port;
     if (port == 0)

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
+#include <sys/socket.h>
 
 namespace taskserver {
 
@@ -73,6 +74,14 @@ void InstallTaskService(httplib::Server& server, TaskStore& store, const Service
     const int tasks = options.newDeviceTasks;
 
     server.set_payload_max_length(kMaxBody);
+    // Replies go out at once: with Nagle's delay, each waited for the client's delayed ACK.
+    server.set_tcp_nodelay(true);
+    // Reuse of an address left in TIME_WAIT only: the HTTP layer's default also shares the
+    // port with any later server of the same user, which would then take half the requests.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.Post(".*", [&store, getData, postData, tasks](const httplib::Request& req,
                                                          httplib::Response& res) {
         if (req.path != getData && req.path != postData)

@@ -31,7 +31,8 @@ struct ServiceOptions {
     int newDeviceTasks = 31;
 };
 
-// Installs the handlers on the server. The store must outlive it.
+// Installs the handlers on the server, with its limits and socket options. The store must
+// outlive it.
 void InstallTaskService(httplib::Server& server, TaskStore& store, const ServiceOptions& options);
 
 // The select's reply text for these rows.
