@@ -121,7 +121,7 @@ void BM_SelectAllOf10000Rows(benchmark::State& state) {
 BENCHMARK(BM_SelectAllOf10000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each client updates its own device's row, over its own connection.
-void BM_UpdatesFrom100Clients(benchmark::State& state) {
+void BM_UpdatesFromClients(benchmark::State& state) {
     BenchServer* server = BenchServer::get(static_cast<int>(state.range(0)));
     if (!server)
         return state.SkipWithError(BenchServer::problem(static_cast<int>(state.range(0))).c_str());
@@ -140,7 +140,7 @@ void BM_UpdatesFrom100Clients(benchmark::State& state) {
             ("updates failed for " + serial + ": " + std::to_string(failures)).c_str());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UpdatesFrom100Clients)
+BENCHMARK(BM_UpdatesFromClients)
     ->Arg(0)
     ->Arg(1)
     ->Threads(1)
