@@ -48,6 +48,14 @@ std::int32_t wholeSeconds(double seconds) {
     return static_cast<std::int32_t>(std::trunc(seconds));
 }
 
+// The server's answer to an insert or an update is only logged.
+void logAnswer(const gridlock::HttpResponse& answer) {
+    if (answer.ok())
+        Log::info(printable(answer.body));
+    else
+        Log::error(answer.error);
+}
+
 gridlock::HttpResponse refused(std::string why) {
     gridlock::HttpResponse response;
     response.outcome = gridlock::HttpResponse::Outcome::NetworkError;
@@ -261,10 +269,7 @@ gridlock::Routine DatabaseScript::GetInitialData(std::string packageName,
     auto inserted = std::make_shared<gridlock::HttpResponse>();
     gridlock::FormFields insert{{"querry", TaskLink::InsertStatement(table, json, deviceSerial)}};
     co_await Post(TaskLink::kPostDataPath, table, deviceSerial, std::move(insert), inserted);
-    if (inserted->ok())
-        Log::info(printable(inserted->body));
-    else
-        Log::error(inserted->error);
+    logAnswer(*inserted);
 }
 
 // [SECTION] sending
@@ -292,10 +297,7 @@ gridlock::Routine DatabaseScript::SaveTasksToDatabase(std::vector<bool> tasks,
     auto answer = std::make_shared<gridlock::HttpResponse>();
     gridlock::FormFields update{{"querry", TaskLink::UpdateStatement(table, json, deviceSerial)}};
     co_await Post(TaskLink::kPostDataPath, table, deviceSerial, std::move(update), answer);
-    if (answer->ok())
-        Log::info(printable(answer->body));
-    else
-        Log::error(answer->error);
+    logAnswer(*answer);
 }
 
 gridlock::Result<std::string> DatabaseScript::EndpointUrl(const std::string& endpoint) const {

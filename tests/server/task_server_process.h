@@ -60,6 +60,21 @@ inline std::string UniqueName(const std::string& stem) {
     return stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
 }
 
+// Waits for the process to end, and kills it when it has not by the deadline. The exit
+// code, or -1 when it did not exit by itself.
+inline int WaitFor(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 struct ProgramRun {
     int exitCode = -1;  // -1: did not exit by itself
     std::string out, err;
@@ -72,19 +87,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args,
     const fs::path dir = ::mkdtemp(pattern.data());
     const std::string outFile = (dir / "out").string(), errFile = (dir / "err").string();
     ProgramRun run;
-    if (pid_t pid = Spawn(args, -1, outFile, errFile)) {
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    }
+    if (pid_t pid = Spawn(args, -1, outFile, errFile))
+        run.exitCode = WaitFor(pid, std::chrono::steady_clock::now() + limit);
     auto slurp = [](const std::string& file) {
         std::ostringstream s;
         s << std::ifstream(file).rdbuf();
@@ -136,18 +140,8 @@ class TaskServerProcess {
     int stop() {
         if (pid_ <= 0) return exitCode_;
         ::kill(pid_, SIGTERM);
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        exitCode_ = WaitFor(pid_, std::chrono::steady_clock::now() + std::chrono::seconds(5));
         pid_ = 0;
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (out_ >= 0) ::close(out_);
         out_ = -1;
         return exitCode_;

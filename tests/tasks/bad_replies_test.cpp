@@ -147,17 +147,8 @@ TEST_F(BadRepliesTest, ASlowServerTimesOut) {
 }
 
 TEST_F(BadRepliesTest, AServerThatIsDownChangesNothing) {
-    // A port that nothing listens on: bound to learn a free number, then closed.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
     Settings::set("tasks.serverUrl",
-                  "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+                  "http://127.0.0.1:" + std::to_string(gridlock::testing::ClosedPort()) + "/");
     EXPECT_THAT(ExchangeFails(), ::testing::Contains(HasSubstr("Couldn't connect to server")));
 }
 

@@ -1,11 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using Outcome = HttpResponse::Outcome;
+using testing::ClosedPort;
 using testing::TestServer;
 
 HttpClient::Options testOptions() {
@@ -35,19 +34,6 @@ HttpClient::Options testOptions() {
     options.timeout = 5s;
     options.maxResponseBytes = 1000;
     return options;
-}
-
-// A port with no listener: bound once to learn a free number, then closed.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -222,7 +208,7 @@ TEST_F(HttpClientTest, NetworkFailuresCarryCurlsErrorText) {
         std::string url;
         const char* error;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "Failed to connect"},
+        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "Failed to connect"},
         {server_.url("/slow"), "timed out"},
         {server_.url("/big"), "response larger than 1000 bytes; transfer aborted"},
         {server_.url("/stream"), "response larger than 1000 bytes; transfer aborted"},
