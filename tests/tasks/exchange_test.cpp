@@ -134,6 +134,25 @@ TEST_F(ExchangeTest, TheTenthFinishedLevelCompletesADayAndTheDayTimerStopsTheCou
     EXPECT_EQ(link->PendingRequests(), 0u);
 }
 
+TEST_F(ExchangeTest, AReplyTooLargeForTheLinkLeavesTheServerServing) {
+    UseServer(server_);
+    // Megabytes of other devices' rows; the link gives up on them part of the way through.
+    const std::string big = R"({"tasks":[false],"taskTimer":")" + std::string(7900, 'x') + "\"}";
+    std::vector<Row> others;
+    for (int i = 0; i < 300; ++i)
+        others.push_back({big, "OTHER-" + std::to_string(i)});
+    Seed(server_, others);
+    Settings::set("network.maxResponseBytes", 100000);
+    DatabaseScript* link = AddLink();
+    ASSERT_TRUE(Exchange(*link));
+    EXPECT_TRUE(
+        log().contains(LogLevel::Error, "response larger than 100000 bytes; transfer aborted"));
+    EXPECT_FALSE(link->TasksLoaded());
+    // The server is still there.
+    Seed(server_, R"({"tasks":[],"taskTimer":""})", kSerial);
+    EXPECT_EQ(Rows(server_).size(), 301u);
+}
+
 TEST_F(ExchangeTest, AFlagBeyondTheServersListIsNotWritten) {
     UseServer(server_);
     Seed(server_, R"({"tasks":[false,false],"taskTimer":""})", kSerial);

@@ -132,24 +132,31 @@ class LinkRig : public ::testing::Test {
         return rows;
     }
 
-    // Adds a row as any device's first exchange would.
-    static void Seed(const TaskServerProcess& server, const std::string& userData,
-                     const std::string& serial) {
+    // Adds rows as devices' first exchanges would, over one connection.
+    static void Seed(const TaskServerProcess& server, const std::vector<Row>& rows) {
         httplib::SSLClient client("127.0.0.1", server.port());
         client.set_ca_cert_path(server.certFile().c_str());
         client.enable_server_certificate_verification(true);
-        auto quote = [](std::string v) {
+        client.set_keep_alive(true);
+        auto quote = [](const std::string& v) {
             std::string q = "'";
             for (char c : v)
                 q += c == '\'' ? std::string("''") : std::string(1, c);
             return q + "'";
         };
-        httplib::Result r = client.Post(
-            "/TaskingApplicationphp/PostData.php",
-            httplib::Params{{"querry", std::string("INSERT INTO ") + kTable +
-                                           " (userData, deviceSerials) VALUES (" + quote(userData) +
-                                           ", " + quote(serial) + ")"}});
-        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : httplib::to_string(r.error()));
+        for (const Row& row : rows) {
+            httplib::Result r =
+                client.Post("/TaskingApplicationphp/PostData.php",
+                            httplib::Params{{"querry", std::string("INSERT INTO ") + kTable +
+                                                           " (userData, deviceSerials) VALUES (" +
+                                                           quote(row.userData) + ", " +
+                                                           quote(row.serial) + ")"}});
+            ASSERT_TRUE(r && r->status == 200) << (r ? r->body : httplib::to_string(r.error()));
+        }
+    }
+    static void Seed(const TaskServerProcess& server, const std::string& userData,
+                     const std::string& serial) {
+        Seed(server, std::vector<Row>{{userData, serial}});
     }
 
     // How many log lines, at that level, contain the text.
