@@ -23,6 +23,7 @@ std::unique_ptr<httplib::SSLClient> ClientFor(const TaskServerProcess& server) {
     auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", server.port());
     client->set_ca_cert_path(server.certFile().c_str());
     client->enable_server_certificate_verification(true);
+    client->set_tcp_nodelay(true);
     client->set_connection_timeout(std::chrono::seconds(10));
     client->set_read_timeout(std::chrono::seconds(10));
     return client;

@@ -138,6 +138,7 @@ class LinkRig : public ::testing::Test {
         client.set_ca_cert_path(server.certFile().c_str());
         client.enable_server_certificate_verification(true);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         auto quote = [](const std::string& v) {
             std::string q = "'";
             for (char c : v)
