@@ -1,7 +1,9 @@
 #include "content/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -57,8 +59,11 @@ struct Shape {
     const char* name;
     std::size_t args;
 };
-const Shape kShapes[] = {{"wait", 1},  {"tap", 2},   {"drag", 5},       {"swipe-car", 2},
-                         {"state", 0}, {"solve", 0}, {"screenshot", 1}, {"quit", 0}};
+const Shape kShapes[] = {{"wait", 1},      {"tap", 2},        {"drag", 5},
+                         {"swipe-car", 2}, {"await", 2},      {"state", 0},
+                         {"solve", 0},     {"screenshot", 1}, {"quit", 0}};
+
+const char* const kConditions[] = {"win-buttons", "input", "play", "win", "start"};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
@@ -132,6 +137,14 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                     return fail("drag needs five numbers");
             parseNumber(c.args[4], f);
             if (f < 0.0) return fail("drag needs seconds >= 0");
+        }
+        if (c.name == "await") {
+            const bool known = std::any_of(std::begin(kConditions), std::end(kConditions),
+                                           [&](const char* k) { return c.args[0] == k; });
+            if (!known)
+                return fail("await needs win-buttons, input, play, win or start, got \"" +
+                            c.args[0] + "\"");
+            if (!parseNumber(c.args[1], f) || f < 0.0) return fail("await needs seconds >= 0");
         }
         if (c.name == "swipe-car") {
             if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");
@@ -214,6 +227,31 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
         if (settled) return true;
         Step(engine);
     }
+    return false;
+}
+
+namespace {
+
+bool Holds(const std::string& condition) {
+    if (condition == "input") return UITouchHandler::Enabled();
+    if (condition == "win-buttons") {
+        EnvironmentController* environment = LevelController::Environment();
+        EnvironmentWinPanel* panel = environment ? environment->EnvironmentWinPanel() : nullptr;
+        return panel && panel->ButtonsShown();
+    }
+    return condition == stageName();
+}
+
+}  // namespace
+
+bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& condition, double seconds,
+                           std::ostream& err) {
+    const int frames = FramesFor(seconds);
+    for (int i = 0; i < frames && !Holds(condition); ++i)
+        Step(engine);
+    if (Holds(condition)) return true;
+    err << "await: " << condition << " did not come within " << seconds << " s: " << StateLine()
+        << "\n";
     return false;
 }
 
@@ -360,6 +398,8 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
         int index = 0;
         parseInt(c.args[0], index);
         return SwipeCar(engine, index, c.args[1], err);
+    } else if (c.name == "await") {
+        return Await(engine, c.args[0], f(1), err);
     } else if (c.name == "state") {
         out << StateLine() << std::endl;
     } else if (c.name == "solve") {

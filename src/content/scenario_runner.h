@@ -7,6 +7,10 @@
 //   drag X1 Y1 X2 Y2 SECONDS     a press, a drag over the time, a release
 //   swipe-car INDEX DIRECTION    drag the car at that index of the board's car list
 //                                (up, down, left or right on the screen)
+//   await CONDITION SECONDS      let the game run until the condition holds, failing when it
+//                                does not within the time: win-buttons (the win panel's
+//                                buttons are in), input (touches are taken), play, win or
+//                                start (the stage)
 //   state                        print one JSON line describing the game
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
@@ -68,6 +72,8 @@ class ScenarioRunner {
                   std::ostream& err);
     bool Solve(gridlock::Engine& engine, std::ostream& err);
     bool WaitUntilBoardSettles(gridlock::Engine& engine);
+    bool Await(gridlock::Engine& engine, const std::string& condition, double seconds,
+               std::ostream& err);
 
     std::vector<Command> commands_;
     Display display_;

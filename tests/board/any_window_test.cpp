@@ -46,9 +46,9 @@ TEST_P(AnyWindow, TheCameraFramesTheBoardOnTheScreen) {
     const glm::vec2 left = GameRig::screenPoint({0.f, 0.f, h / 2.f});
     const glm::vec2 right = GameRig::screenPoint({w, 0.f, h / 2.f});
     EXPECT_NEAR((left.x + right.x) / 2.f, c.screen[2] / 2.f, 1.f);
-    // The board's share of the screen's width is the same in every shape: the 55 % a 720 x 1280
-    // phone shows (the fit's 4 of 9 cells, widened by the opening field-of-view animation).
-    EXPECT_NEAR((right.x - left.x) / c.screen[2], 0.5503f, 0.002f);
+    // The board's share of the screen's width is the same in every shape: the menu framing
+    // fits the board's 4 cells and 5 more across the screen.
+    EXPECT_NEAR((right.x - left.x) / c.screen[2], 4.f / 9.f, 0.002f);
     for (glm::vec3 corner :
          {glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(0, 0, h), glm::vec3(w, 0, h)}) {
         const glm::vec2 p = GameRig::screenPoint(corner);

@@ -69,6 +69,9 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
         {"# a comment\n\ntap 10\n", "line 3: \"tap\" takes 2 argument(s), got 1"},
         {"wait -1\n", "line 1: wait needs seconds >= 0"},
         {"swipe-car 0 sideways\n", "line 1: swipe-car needs up, down, left or right"},
+        {"await soon 3\n",
+         "line 1: await needs win-buttons, input, play, win or start, got \"soon\""},
+        {"await input -1\n", "line 1: await needs seconds >= 0"},
     };
     for (const auto& c : cases) {
         ScenarioRunner runner;
