@@ -6,6 +6,7 @@
 #include "content/templates/default_skins.h"
 #include "framework/pools/pool_manager.h"
 #include "game/camera_controller.h"
+#include "game/game_audio_controller.h"
 #include "game/game_controller.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
@@ -78,6 +79,7 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         levels->startPanel = startPanel;
         levels->winPanel = winPanel;
         game->addComponent<LevelObjectsSpawner>();
+        game->addComponent<GameAudioController>();
         auto* currencies = game->addComponent<CurrenciesController>();
         currencies->currenciesDatabase = content.currenciesDatabase;
         auto* controller = game->addComponent<GameController>();

@@ -1,7 +1,7 @@
 #include "framework/startup/initialiser.h"
 
+#include "framework/audio/audio_controller.h"
 #include "framework/save/save_controller.h"
-#include "framework/startup/audio_controller_seam.h"
 #include "framework/startup/game_loading.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -103,7 +103,7 @@ void Initialiser::onDestroyed() {
 
 void Initialiser::startModules() {
     if (initSettings) initSettings->StartInit(*this);
-    AudioControllerSeam::CreateAudioListener();
+    AudioController::CreateAudioListener();
     startup().isStartInitialised = true;
 }
 

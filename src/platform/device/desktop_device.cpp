@@ -12,6 +12,18 @@ std::string serial() {
     return Settings::getString("device.serial");
 }
 
+bool isPhone() {
+    return false;
+}
+
+// The desktop has no vibrator.
+void vibrate(std::int64_t) {}
+void vibratePattern(const std::vector<std::int64_t>&, int) {}
+bool hasVibrator() {
+    return false;
+}
+void cancelVibration() {}
+
 std::vector<std::string> installedPackages() {
     return Settings::getStringList("device.installedPackages");
 }

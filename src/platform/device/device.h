@@ -4,6 +4,7 @@
 // packages are stand-ins read from the settings ("device.serial",
 // "device.installedPackages"), so that tests and players can choose the answers.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ std::string packageIdentifier();
 std::string serial();
 std::vector<std::string> installedPackages();
 bool isPackageInstalled(std::string_view packageIdentifier);
+
+// Whether this is a phone (Android or iOS); the desktop build answers false.
+bool isPhone();
+// The phone's vibrator (milliseconds < 0: the system's default short vibration). Phones only:
+// the desktop has none, and these do nothing there (desktop rumble is Haptics).
+void vibrate(std::int64_t milliseconds);
+void vibratePattern(const std::vector<std::int64_t>& pattern, int repeat);
+bool hasVibrator();
+void cancelVibration();
 
 // Hands an http, https or mailto URL, or the file URL of an existing local HTML page, to the
 // system's opener. Other URLs, and URLs with spaces or control characters, are refused with an
