@@ -129,7 +129,7 @@ Buffer makeCoinTing() {
     // output's limit).
     Buffer b(kCueRate, 1, 0.45);
     const std::vector<Partial> partials = {
-        {1.0, 1.0, 0.12}, {2.0, 0.15, 0.1}, {2.76, 0.35, 0.07}, {5.4, 0.12, 0.03}};
+        {1.0, 1.0, 0.1}, {2.0, 0.15, 0.08}, {2.76, 0.35, 0.07}, {5.4, 0.12, 0.03}};
     addSignal(b, 0.0, 0.45, [&partials](double t) { return bell(t, 1567.98, partials, 0.001); });
     fadeTail(b, 0.05);
     return b;

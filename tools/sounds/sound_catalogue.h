@@ -1,6 +1,8 @@
 #pragma once
-// Every clip the game ships from this tool: its file, what it is for, its format and how it
-// is made. Cues are normalised to a common peak; the music sits well below them.
+// Every clip the game ships from this tool: its file, what it is for, its format, its peak
+// and how it is made. The peaks balance the cues against each other and leave the mix room
+// for the ones that overlap (a shower of coins, a board popping in); the music sits well
+// below them all.
 
 #include <string>
 #include <vector>
@@ -11,8 +13,6 @@ namespace Kestrel::sounds {
 
 inline constexpr int kCueRate = 48000;
 inline constexpr int kMusicRate = 32000;  // a calm, soft loop needs no more, and stays small
-inline constexpr double kCuePeakDb = -1.5;
-inline constexpr double kMusicPeakDb = -12.0;
 inline constexpr double kMinMusicSeconds = 30.0;
 
 struct Sound {
@@ -21,6 +21,7 @@ struct Sound {
     bool music = false;
     int channels = 1;
     int rate = kCueRate;
+    double peakDb = -6.0;  // the largest sample, in dBFS
     Buffer (*make)() = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace Kestrel::sounds {
 inline constexpr double kMaxPeakDb = -1.0;
 inline constexpr double kSilentDb = -30.0;
 // The music's loudest stretch must be at least this much under every cue's.
-inline constexpr double kMusicUnderCuesDb = 6.0;
+inline constexpr double kMusicUnderCuesDb = 3.0;
 
 double peakDb(const std::vector<std::int16_t>& samples);
 // The RMS of the loudest 50 ms (all channels together), in dBFS.

@@ -109,7 +109,7 @@ TEST_F(SoundsToolFiles, CheckNamesEachBadClip) {
              write(d / "pop_in.wav", {0, 0, 100, 100}, 2, 48000);
          },
          "is 2 channel(s) at 48000 Hz, expected 1 at 48000 Hz"},
-        {"too_loud", "coin_ting.wav", scaled("coin_ting.wav", 1.5), "not under -1 dBFS"},
+        {"too_loud", "finish_chime.wav", scaled("finish_chime.wav", 1.5), "not under -1 dBFS"},
         {"silent", "coin_ting.wav", scaled("coin_ting.wav", 0.0), "is silent"},
         {"loud_music", "music_calm_loop.wav", scaled("music_calm_loop.wav", 2.5),
          "is not quieter than the cues"},
