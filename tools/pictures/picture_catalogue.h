@@ -34,5 +34,12 @@ void drawFirstLevelIcon(Canvas& canvas);
 void drawPreviousLevelIcon(Canvas& canvas);
 void drawNextLevelIcon(Canvas& canvas);
 void drawRoundShadow(Canvas& canvas);
+void drawSettingsIcon(Canvas& canvas);
+void drawSoundOnIcon(Canvas& canvas);
+void drawSoundOffIcon(Canvas& canvas);
+void drawVibrationOnIcon(Canvas& canvas);
+void drawVibrationOffIcon(Canvas& canvas);
+void drawPrivacyIcon(Canvas& canvas);
+void drawPointer(Canvas& canvas);
 
 }  // namespace Kestrel::pictures
