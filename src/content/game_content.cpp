@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "content/currencies_content.h"
+#include "content/settings_column.h"
 #include "game/level/level_loader.h"
 
 namespace Kestrel::Content {
@@ -14,8 +15,10 @@ gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& asset
         return gridlock::Failure{error->message()};
     auto currencies = LoadCurrenciesDatabase(assets);
     if (!currencies) return gridlock::Failure{currencies.error()};
+    auto settingsPanel = LoadSettingsPanel(assets);
+    if (!settingsPanel) return gridlock::Failure{settingsPanel.error()};
     return GameContent{std::move(database), std::move(configurations),
-                       std::move(currencies).value()};
+                       std::move(currencies).value(), std::move(settingsPanel).value()};
 }
 
 }  // namespace Kestrel::Content

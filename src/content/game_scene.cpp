@@ -83,7 +83,7 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         auto* currencies = game->addComponent<CurrenciesController>();
         currencies->currenciesDatabase = content.currenciesDatabase;
         auto* controller = game->addComponent<GameController>();
-        controller->uiController = BuildInterface();
+        controller->uiController = BuildInterface(content.settingsPanel);
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;
