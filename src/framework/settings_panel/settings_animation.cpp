@@ -52,7 +52,12 @@ gridlock::Routine SettingsAnimation::Run(bool showing, StartTween start,
     }
     // A tween killed with its button (the button destroyed) never completes: that ends the
     // wait too, so that the settings button is not held forever.
-    if (last) co_await gridlock::WaitUntil([last] { return last->isCompleted || last->isKilling; });
+    if (last) {
+        // `last` keeps the case alive; the condition holds a plain pointer (a shared one
+        // captured in an awaited temporary is released twice by g++ 12).
+        const TweenCase* tween = last.get();
+        co_await gridlock::WaitUntil([tween] { return tween->isCompleted || tween->isKilling; });
+    }
     if (callback) callback();
 }
 
