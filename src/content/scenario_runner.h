@@ -7,7 +7,9 @@
 //   drag X1 Y1 X2 Y2 SECONDS     a press, a drag over the time, a release
 //   swipe-car INDEX DIRECTION    drag the car at that index of the board's car list
 //                                (up, down, left or right on the screen)
-//   state                        print one JSON line describing the game
+//   state                        print one JSON line describing the game (stage, level, coins,
+//                                cars, obstacles, the tutorial's step or -1, whether the
+//                                settings column is open, the volume and vibration)
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)
