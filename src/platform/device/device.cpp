@@ -10,12 +10,15 @@ namespace gridlock::Device {
 
 namespace {
 
+// Digits only. A side too long for an int reads as one past the largest side, so that it is
+// refused for its range, not its form.
 bool parseSide(std::string_view digits, int& out) {
-    if (digits.empty() || digits.size() > 5) return false;
+    if (digits.empty()) return false;
     for (char c : digits)
         if (c < '0' || c > '9') return false;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-    return ec == std::errc() && end == digits.data() + digits.size();
+    if (ec == std::errc::result_out_of_range) out = kMaxScreenSide + 1;
+    return end == digits.data() + digits.size();
 }
 
 int hexDigit(char c) {

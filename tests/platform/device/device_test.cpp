@@ -50,7 +50,8 @@ TEST_F(DeviceTest, ParsesScreenSizes) {
         {"+720x1280", 0, 0, "expected WIDTHxHEIGHT"},
         {"720x1280x3", 0, 0, "expected WIDTHxHEIGHT"},
         {" 720x1280", 0, 0, "expected WIDTHxHEIGHT"},
-        {"99999999999x1", 0, 0, "expected WIDTHxHEIGHT"},
+        {"100000x100000", 0, 0, "each side must be 1..16384"},
+        {"99999999999x1", 0, 0, "each side must be 1..16384"},
         {"", 0, 0, "expected WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
