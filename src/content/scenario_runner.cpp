@@ -11,7 +11,10 @@
 
 #include "board/movable_controller.h"
 #include "board/obstacle_controller.h"
+#include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
+#include "framework/audio/audio_controller.h"
+#include "framework/settings_panel/settings_panel.h"
 #include "framework/startup/game_loading.h"
 #include "game/camera_controller.h"
 #include "game/environment_controller.h"
@@ -293,6 +296,9 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             err << "solve: a car of the solution is gone from the board\n";
             return false;
         }
+        // A tutorial hands the next car over only once the pointer has faded.
+        for (int i = 0; i < kSettleTimeoutFrames && !car->IsInteractable(); ++i)
+            Step(engine);
         const glm::vec3 before = car->Position();
         glm::vec2 from = PressPoint(*camera, *car);
         glm::vec3 to =
@@ -351,6 +357,11 @@ std::string ScenarioRunner::StateLine() {
                         {"waiting", car->IsWaitingForOtherCarToPass()}});
     }
     state["cars"] = cars;
+    state["tutorialStep"] = TutorialController::Active() ? TutorialController::CurrentStepId() : -1;
+    SettingsPanel* settings = SettingsPanel::Instance();
+    state["settingsOpen"] = settings && settings->IsActiveSettingsButton();
+    state["volume"] = AudioController::GetVolume();
+    state["vibration"] = AudioController::IsVibrationEnabled();
     nlohmann::json obstacles = nlohmann::json::array();
     for (const auto& o : LevelObjectsSpawner::obstacles) {
         if (!o || !o->Data()) continue;

@@ -11,7 +11,9 @@
 //                                does not within the time: win-buttons (the win panel's
 //                                buttons are in), input (touches are taken), play, win or
 //                                start (the stage)
-//   state                        print one JSON line describing the game
+//   state                        print one JSON line describing the game (stage, level, coins,
+//                                cars, obstacles, the tutorial's step or -1, whether the
+//                                settings column is open, the volume and vibration)
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)

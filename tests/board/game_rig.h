@@ -67,6 +67,8 @@ class GameRig {
             }
             write("levels/database.json",
                   std::string("{") + kKinds + ", \"levels\": [" + list + "]}");
+            // The shipped tutorials are written for the shipped levels.
+            write("tutorials/tutorials.json", "{\"tutorials\": []}");
         }
         gridlock::AssetFolder::set(root_ / "assets");
         gridlock::Settings::set("startup.gameSceneDelay", 0.f);

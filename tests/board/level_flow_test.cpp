@@ -25,8 +25,10 @@ TEST(LevelFlow, FirstTapStartsTheLevel) {
     EXPECT_EQ(states[0]["levelText"], "LEVEL 1");
     EXPECT_EQ(states[1]["stage"], "play");
     EXPECT_EQ(states[1]["cars"].size(), 3u);
+    // The first level walks the player through: its first step's car alone is interactable.
+    EXPECT_EQ(states[1]["tutorialStep"], 0);
     for (const auto& car : states[1]["cars"])
-        EXPECT_TRUE(car["interactable"]) << car;
+        EXPECT_EQ(car["interactable"], car["index"] == 1) << car;
 }
 
 TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {

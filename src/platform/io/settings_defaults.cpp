@@ -27,8 +27,6 @@ std::span<const SettingDefinition> settingDefinitions() {
          "device serial number reported on desktop (phones ask the system)"},
         {"device.installedPackages", T::StringList, List{},
          "package identifiers reported as installed on desktop (phones ask the system)"},
-        {"device.urlOpener", T::String, std::string("xdg-open"),
-         "desktop program that opens a URL given as its only argument"},
         {"tasks.serverUrl", T::String, std::string("https://127.0.0.1:47810/"),
          "base address of the task server; its two endpoints are paths under it (scripts/play "
          "runs one here)"},
@@ -39,6 +37,8 @@ std::span<const SettingDefinition> settingDefinitions() {
          "data folder is read there); empty: the system's authorities"},
         {"tasks.allowInsecureHttp", T::Bool, false,
          "let the task link use a plain http server address (tests only)"},
+        {"links.privacyUrl", T::String, std::string("privacy.html"),
+         "what the settings panel's link button opens: a URL, or a page in the assets folder"},
         {"startup.gameSceneDelay", T::Float, 20.f,
          "seconds of game time the loading scene waits before it loads the game scene", 0, 3600},
         {"debug.levelNavigation", T::Bool, false,
