@@ -12,11 +12,12 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
-#include "game/task_programme.h"
 #include "game/ui_game.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/device/calendar.h"
 #include "platform/io/preference_store.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -179,7 +180,12 @@ void GameController::FirstLevelDev() {
 }
 
 void GameController::FinishLevel() {
-    if (TaskProgramme::DaysCompleteTimerTaskingApp() <= 0.0) {
+    DatabaseScript* link = DatabaseScript::instance.get();
+    if (!link) {
+        gridlock::Log::warning(
+            "[GameController]: There is no task-server link in the scene; the level is not "
+            "counted for the task programme");
+    } else if (link->DaysCompleteTimerTaskingApp <= 0) {
         // The counts come from the preference store, which anything may have written: a level
         // count outside 0..9 starts again from 0, and the day count stops at the largest int.
         int t = Preferences::getInt("task", 0);
@@ -188,10 +194,11 @@ void GameController::FinishLevel() {
             Preferences::setInt("task", 0);
             const int stored = Preferences::getInt("TaskingAppDaysCompleted", 0);
             const int d = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
-            TaskProgramme::SetTask(d, true);
-            TaskProgramme::CallSaveTasksToDBFunction(true);
+            link->SetTask(d);
+            link->CallSaveTasksToDBFunction(true);
             Preferences::setInt("TaskingAppDaysCompleted", d);
-            TaskProgramme::CreateNewTimer("TaskingAppDaysTimer", 24.0 * 60.0 * 60.0);
+            link->CreateNewTimer("TaskingAppDaysTimer",
+                                 gridlock::Calendar::now() + std::chrono::hours(24));
         } else {
             Preferences::setInt("task", t + 1);
         }

@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const ScenarioRunner::Command& c : runner.Commands()) {
         if (c.line < 1) broken("a command without its line");
-        const std::string* seconds = c.name == "wait"   ? &c.args.at(0)
-                                     : c.name == "drag" ? &c.args.at(4)
-                                                        : nullptr;
+        const std::string* seconds = c.name == "wait"    ? &c.args.at(0)
+                                     : c.name == "drag"  ? &c.args.at(4)
+                                     : c.name == "await" ? &c.args.at(1)
+                                                         : nullptr;
         if (seconds) {
             const double s = std::strtod(seconds->c_str(), nullptr);
             if (!(s >= 0.0 && s <= ScenarioRunner::kMaxSeconds))
