@@ -52,6 +52,8 @@ std::vector<std::string> FilesStartingWith(const fs::path& folder, const std::st
     return names;
 }
 
+constexpr glm::ivec2 kWindow{gridlock::Screen::kDefaultWidth, gridlock::Screen::kDefaultHeight};
+
 constexpr const char* kWinAndContinue = R"(
 wait 3
 tap 360 640
@@ -69,7 +71,7 @@ state
 TEST(SavedProgress, AnUnreadableLevelRecordStartsFreshAndKeepsTheFile) {
     const std::string original = SaveFile({{"level", R"({"CurrentLevelID":"3","ActualLevelID":3})"},
                                            {"currency:0", R"({"amount":40})"}});
-    GameRig rig({}, {{"save", original}});
+    GameRig rig({}, kWindow, {{"save", original}});
     gridlock::LogCapture log;
     auto states = rig.play(kWinAndContinue);
     ASSERT_EQ(states.size(), 2u);
@@ -105,7 +107,7 @@ TEST_P(SavedCountersTest, ALevelOutsideTheDatabaseIsReplacedByOneThatCanBeWon) {
     const SavedCounters c = GetParam();
     const std::string level = R"({"CurrentLevelID":)" + std::to_string(c.current) +
                               R"(,"ActualLevelID":)" + std::to_string(c.actual) + "}";
-    GameRig rig({}, {{"save", SaveFile({{"level", level}})}});
+    GameRig rig({}, kWindow, {{"save", SaveFile({{"level", level}})}});
     gridlock::LogCapture log;
     auto states = rig.play(kWinAndContinue);
     ASSERT_EQ(states.size(), 2u);
