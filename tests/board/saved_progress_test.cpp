@@ -6,28 +6,11 @@
 #include <algorithm>
 
 #include "framework/save/nrbf_reader.h"
-#include "framework/save/nrbf_writer.h"
 #include "framework/save/save_hash.h"
+#include "framework/support/save_file_with.h"
 
 namespace Kestrel::boardtest {
 namespace {
-
-// A save file as the game writes one, holding these texts under the keys of these names.
-std::string SaveFile(const std::vector<std::pair<std::string, std::string>>& texts) {
-    GlobalSaveData data;
-    data.saveObjects.emplace();
-    SaveObjectListData list;
-    for (const auto& [name, text] : texts) {
-        data.saveObjects->push_back(data.containers.size());
-        list.items.emplace_back(data.containers.size());
-        data.containers.push_back({saveNameHash(name), text, true, std::nullopt});
-    }
-    list.size = static_cast<std::int32_t>(texts.size());
-    data.saveObjectsList = list;
-    SaveEncodeResult encoded = encodeGlobalSave(data);
-    EXPECT_TRUE(encoded.ok()) << encoded.error;
-    return std::string(encoded.bytes.begin(), encoded.bytes.end());
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,8 +52,9 @@ state
 // The level record reads "3" where a number belongs: the level counters start again, the
 // coins are kept, progress is saved from the first win on, and the file as it was stays.
 TEST(SavedProgress, AnUnreadableLevelRecordStartsFreshAndKeepsTheFile) {
-    const std::string original = SaveFile({{"level", R"({"CurrentLevelID":"3","ActualLevelID":3})"},
-                                           {"currency:0", R"({"amount":40})"}});
+    const std::string original =
+        testing::saveFileWith({{"level", R"({"CurrentLevelID":"3","ActualLevelID":3})"},
+                               {"currency:0", R"({"amount":40})"}});
     GameRig rig({}, kWindow, {{"save", original}});
     gridlock::LogCapture log;
     auto states = rig.play(kWinAndContinue);
@@ -107,7 +91,7 @@ TEST_P(SavedCountersTest, ALevelOutsideTheDatabaseIsReplacedByOneThatCanBeWon) {
     const SavedCounters c = GetParam();
     const std::string level = R"({"CurrentLevelID":)" + std::to_string(c.current) +
                               R"(,"ActualLevelID":)" + std::to_string(c.actual) + "}";
-    GameRig rig({}, kWindow, {{"save", SaveFile({{"level", level}})}});
+    GameRig rig({}, kWindow, {{"save", testing::saveFileWith({{"level", level}})}});
     gridlock::LogCapture log;
     auto states = rig.play(kWinAndContinue);
     ASSERT_EQ(states.size(), 2u);

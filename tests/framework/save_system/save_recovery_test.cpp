@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/save/nrbf_writer.h"
 #include "framework/save/save_system.h"
+#include "framework/support/save_file_with.h"
 #include "save_system_rig.h"
 
 namespace Kestrel::savetest {
@@ -195,25 +195,6 @@ TEST_F(SaveRecoveryTest, DamagedFilesNeverStopTheLoad) {
     }
 }
 
-// A save file holding the given texts under the keys of the given names, as a save written by a
-// run of the game would hold them.
-std::string SaveFileWith(const std::vector<std::pair<std::string, std::string>>& texts) {
-    GlobalSaveData data;
-    data.saveObjects.emplace();
-    SaveObjectListData list;
-    for (const auto& [name, text] : texts) {
-        data.saveObjects->push_back(data.containers.size());
-        list.items.emplace_back(data.containers.size());
-        data.containers.push_back({saveNameHash(name), text, true, std::nullopt});
-    }
-    list.size = static_cast<std::int32_t>(texts.size());
-    list.version = list.size;
-    data.saveObjectsList = list;
-    SaveEncodeResult encoded = encodeGlobalSave(data);
-    EXPECT_TRUE(encoded.ok()) << encoded.error;
-    return std::string(encoded.bytes.begin(), encoded.bytes.end());
-}
-
 struct BadText {
     const char* text;
     const char* problem;
@@ -222,8 +203,8 @@ struct BadText {
 // A write killed before its rename leaves a temporary file, even a complete one: it is never
 // read as a save, and the next start deletes it.
 TEST_F(SaveRecoveryTest, TemporaryFilesOfKilledWritesAreDeletedAndNeverRead) {
-    writeBytes(savePath(), SaveFileWith({{"coins", R"({"value":3})"}}));
-    writeBytes(file(".save.tmp-a1B2c3"), SaveFileWith({{"coins", R"({"value":5})"}}));
+    writeBytes(savePath(), testing::saveFileWith({{"coins", R"({"value":3})"}}));
+    writeBytes(file(".save.tmp-a1B2c3"), testing::saveFileWith({{"coins", R"({"value":5})"}}));
     writeBytes(file(".save.tmp-x9Y8z7"), "half a sa");
 
     SaveController::Load(0.f);
@@ -236,7 +217,7 @@ TEST_F(SaveRecoveryTest, TemporaryFilesOfKilledWritesAreDeletedAndNeverRead) {
     // With no save at all, a temporary file is still no save.
     NextRun();
     fs::remove(savePath());
-    writeBytes(file(".save.tmp-a1B2c3"), SaveFileWith({{"coins", R"({"value":5})"}}));
+    writeBytes(file(".save.tmp-a1B2c3"), testing::saveFileWith({{"coins", R"({"value":5})"}}));
     SaveController::Load(0.f);
     EXPECT_EQ(LoadedCoins(), 0);
     EXPECT_TRUE(filesStartingWith(".save.tmp-").empty());
@@ -260,7 +241,7 @@ TEST_F(SaveRecoveryTest, AnUnreadableObjectStartsFreshAndTheFileIsKeptBeforeTheN
         for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
             fs::remove(entry.path());
         NextRun();
-        const std::string original = SaveFileWith(
+        const std::string original = testing::saveFileWith(
             {{"level", b.text}, {"coins", R"({"value":40})"}, {"other", R"({"value":"x"})"}});
         writeBytes(savePath(), original);
 
@@ -302,9 +283,9 @@ TEST_F(SaveRecoveryTest, AnUnreadableObjectStartsFreshAndTheFileIsKeptBeforeTheN
 // Every object of the file is judged alone; one kept copy holds all their texts. A run that
 // writes nothing keeps no copy: the file is still as it was.
 TEST_F(SaveRecoveryTest, SeveralUnreadableObjectsShareOneKeptCopy) {
-    const std::string original = SaveFileWith({{"level", R"({"CurrentLevelID":"3"})"},
-                                               {"coins", R"({"value":true})"},
-                                               {"gems", R"({"value":5})"}});
+    const std::string original = testing::saveFileWith({{"level", R"({"CurrentLevelID":"3"})"},
+                                                        {"coins", R"({"value":true})"},
+                                                        {"gems", R"({"value":5})"}});
     writeBytes(savePath(), original);
     SaveController::Load(0.f);
     ASSERT_NE(SaveController::GetSaveObject<LevelRecord>("level"), nullptr);
@@ -328,7 +309,7 @@ TEST_F(SaveRecoveryTest, SeveralUnreadableObjectsShareOneKeptCopy) {
 
 // The same holds for a separate copy of the stored save written back whole.
 TEST_F(SaveRecoveryTest, ACustomSaveOfAnUnreadableObjectKeepsTheFileToo) {
-    const std::string original = SaveFileWith({{"level", "{"}});
+    const std::string original = testing::saveFileWith({{"level", "{"}});
     writeBytes(savePath(), original);
     std::unique_ptr<GlobalSave> copy = SaveController::GetGlobalSave();
     copy->GetSaveObject<LevelRecord>("level")->CurrentLevelID = 4;
