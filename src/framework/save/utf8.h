@@ -52,28 +52,33 @@ inline std::size_t decode(std::string_view text, std::size_t pos, char32_t& code
 // Byte index of the first invalid UTF-8 sequence, or npos when the whole text is valid.
 inline std::size_t findInvalidUtf8(std::string_view text) {
     std::size_t pos = 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     while (pos < text.size()) {
-        // Most save text is ASCII: 32 bytes at a time while no byte has its top bit set.
-        if (text.size() - pos >= 32) {
-            std::uint64_t words[4];
-            std::memcpy(words, text.data() + pos, sizeof words);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) {
-                pos += 32;
-                continue;
-            }
-        }
-        if (text.size() - pos >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + pos, 8);
-            if ((word & 0x8080808080808080u) == 0) {
-                pos += 8;
-                continue;
-            }
-        }
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
         const std::uint8_t lead = byte(pos);
         if (lead < 0x80) {
+            // Most save text is ASCII: 32 or 8 bytes at a time while no byte has its top bit set.
+            std::uint64_t words[4];
+            if (text.size() - pos >= 32) {
+                std::memcpy(words, text.data() + pos, sizeof words);
+                if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) {
+                    pos += 32;
+                    continue;
+                }
+            }
+            if (text.size() - pos >= 8) {
+                std::memcpy(words, text.data() + pos, 8);
+                if ((words[0] & 0x8080808080808080u) == 0) {
+                    pos += 8;
+                    continue;
+                }
+            }
             ++pos;
+            continue;
+        }
+        // Two bytes (Latin letters with marks): a lead C2..DF and one continuation.
+        if (lead >= 0xC2 && lead <= 0xDF && text.size() - pos >= 2 &&
+            (byte(pos + 1) & 0xC0u) == 0x80u) {
+            pos += 2;
             continue;
         }
         // The second byte's range depends on the lead (no overlong forms, no surrogates, nothing
