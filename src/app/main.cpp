@@ -56,6 +56,7 @@ struct AppOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string scenarioFile;
+    std::string audioOut;
 };
 
 // A finite number of seconds, 0 or more.
@@ -108,6 +109,9 @@ void addFlags(CLI::App& app, AppOptions& o) {
         ->each([&o](const std::string&) { o.seedGiven = true; });
     app.add_option("--scenario", o.scenarioFile,
                    "Play the commands of this file on the exact clock, then quit");
+    app.add_option("--audio-out", o.audioOut,
+                   "Write the whole sound of the run to this WAV file (16-bit, 48 kHz, stereo) "
+                   "instead of playing it");
 }
 
 // One error line, on the console (standard error) and in the log file once it is open.
@@ -174,8 +178,15 @@ int run(const AppOptions& o) {
                     "--screenshot needs a window: drop --headless (add --offscreen to render "
                     "unseen)");
     if (int code = openOutsideWorld(o)) return code;
-    auto audio = gridlock::AudioDevice::open(o.headless ? gridlock::AudioOutput::None
-                                                        : gridlock::AudioOutput::System);
+    std::unique_ptr<gridlock::AudioDevice> audio;
+    if (!o.audioOut.empty()) {
+        auto recording = gridlock::AudioDevice::record(o.audioOut);
+        if (!recording) return fail(kBadInput, "--audio-out: " + recording.error());
+        audio = std::move(recording).value();
+    } else {
+        audio = gridlock::AudioDevice::open(o.headless ? gridlock::AudioOutput::None
+                                                       : gridlock::AudioOutput::System);
+    }
     // A scenario is read whole before anything starts, and runs on the exact clock.
     std::unique_ptr<Kestrel::ScenarioRunner> scenario;
     if (!o.scenarioFile.empty()) {
@@ -186,10 +197,13 @@ int run(const AppOptions& o) {
         if (!scenario->Load(file, error))
             return fail(kBadFlag, "--scenario " + o.scenarioFile + ": " + error);
     }
-    auto makeEngine = [&scenario, &o] {
-        return scenario || o.headless
-                   ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
-                   : std::make_unique<gridlock::Engine>();
+    auto makeEngine = [&scenario, &o, &audio] {
+        auto engine =
+            scenario || o.headless
+                ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
+                : std::make_unique<gridlock::Engine>();
+        if (audio) audio->mixAlong(*engine);
+        return engine;
     };
 
     if (o.headless) {

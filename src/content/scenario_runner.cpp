@@ -11,7 +11,10 @@
 
 #include "board/movable_controller.h"
 #include "board/obstacle_controller.h"
+#include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
+#include "framework/audio/audio_controller.h"
+#include "framework/settings_panel/settings_panel.h"
 #include "framework/startup/game_loading.h"
 #include "game/camera_controller.h"
 #include "game/environment_controller.h"
@@ -23,7 +26,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/io/preference_store.h"
 #include "store/currencies_controller.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -125,8 +130,10 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                         " argument(s), got " + std::to_string(c.args.size()));
         double f;
         int i;
-        if (c.name == "wait" && (!parseNumber(c.args[0], f) || f < 0.0))
-            return fail("wait needs seconds >= 0");
+        const std::string seconds =
+            "seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
+        if (c.name == "wait" && (!parseNumber(c.args[0], f) || f < 0.0 || f > kMaxSeconds))
+            return fail("wait needs " + seconds);
         if (c.name == "tap" && (!parseNumber(c.args[0], f) || !parseNumber(c.args[1], f)))
             return fail("tap needs two numbers");
         if (c.name == "drag") {
@@ -134,7 +141,7 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                 if (!parseNumber(c.args[static_cast<std::size_t>(k)], f))
                     return fail("drag needs five numbers");
             parseNumber(c.args[4], f);
-            if (f < 0.0) return fail("drag needs seconds >= 0");
+            if (f < 0.0 || f > kMaxSeconds) return fail("drag needs " + seconds);
         }
         if (c.name == "await") {
             const bool known = std::any_of(std::begin(kConditions), std::end(kConditions),
@@ -142,7 +149,8 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
             if (!known)
                 return fail("await needs win-buttons, input, play, win or start, got \"" +
                             c.args[0] + "\"");
-            if (!parseNumber(c.args[1], f) || f < 0.0) return fail("await needs seconds >= 0");
+            if (!parseNumber(c.args[1], f) || f < 0.0 || f > kMaxSeconds)
+                return fail("await needs " + seconds);
         }
         if (c.name == "swipe-car") {
             if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");
@@ -291,6 +299,9 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             err << "solve: a car of the solution is gone from the board\n";
             return false;
         }
+        // A tutorial hands the next car over only once the pointer has faded.
+        for (int i = 0; i < kSettleTimeoutFrames && !car->IsInteractable(); ++i)
+            Step(engine);
         const glm::vec3 before = car->Position();
         glm::vec2 from = PressPoint(*camera, *car);
         glm::vec3 to =
@@ -349,6 +360,11 @@ std::string ScenarioRunner::StateLine() {
                         {"waiting", car->IsWaitingForOtherCarToPass()}});
     }
     state["cars"] = cars;
+    state["tutorialStep"] = TutorialController::Active() ? TutorialController::CurrentStepId() : -1;
+    SettingsPanel* settings = SettingsPanel::Instance();
+    state["settingsOpen"] = settings && settings->IsActiveSettingsButton();
+    state["volume"] = AudioController::GetVolume();
+    state["vibration"] = AudioController::IsVibrationEnabled();
     nlohmann::json obstacles = nlohmann::json::array();
     for (const auto& o : LevelObjectsSpawner::obstacles) {
         if (!o || !o->Data()) continue;
@@ -359,6 +375,15 @@ std::string ScenarioRunner::StateLine() {
                              {"tilting", o->IsTilting()}});
     }
     state["obstacles"] = obstacles;
+    nlohmann::json tasks = {
+        {"levelsCounted", gridlock::Preferences::getInt("task")},
+        {"daysCompleted", gridlock::Preferences::getInt("TaskingAppDaysCompleted")}};
+    if (DatabaseScript* link = DatabaseScript::instance.get()) {
+        tasks["loaded"] = link->TasksLoaded();
+        tasks["flags"] = link->Tasks;
+        tasks["dayTimerSeconds"] = link->DaysCompleteTimerTaskingApp;
+    }
+    state["tasks"] = tasks;
     const gridlock::Rect viewport = gridlock::Screen::viewport();
     state["window"] = {gridlock::Screen::windowWidth(), gridlock::Screen::windowHeight()};
     state["screen"] = {viewport.x, viewport.y, viewport.width, viewport.height};

@@ -11,7 +11,9 @@
 //                                does not within the time: win-buttons (the win panel's
 //                                buttons are in), input (touches are taken), play, win or
 //                                start (the stage)
-//   state                        print one JSON line describing the game
+//   state                        print one JSON line describing the game (stage, level, coins,
+//                                cars, obstacles, the tutorial's step or -1, whether the
+//                                settings column is open, the volume and vibration)
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)
@@ -44,9 +46,14 @@ class ScenarioRunner {
         std::vector<std::string> args;
     };
 
+    // Longest wait, drag or await, in seconds of game time (a day): the runner counts frames in
+    // an int.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+
     // Reads and checks the whole script first; false with a message naming the line when a
     // command is unknown or its arguments are wrong.
     bool Load(std::istream& script, std::string& error);
+    const std::vector<Command>& Commands() const { return commands_; }
     // With a window: what each frame adds after the engine's frame (events, swap), and how a
     // screenshot is saved. Without one, frames are only stepped.
     struct Display {
