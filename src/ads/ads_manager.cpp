@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/engine_lifetime.h"
 #include "tween/tween.h"
 
 int AdsManager::interstitialRequests = 0;
@@ -26,7 +27,11 @@ bool AdsManager::GrantPendingRewardForTests() {
     return true;
 }
 
-void AdsManager::ResetForTests() {
+void AdsManager::WipeStatics() {
     interstitialRequests = 0;
     pendingReward = nullptr;
 }
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { AdsManager::WipeStatics(); });
+}  // namespace

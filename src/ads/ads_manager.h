@@ -21,7 +21,7 @@ class AdsManager {
     // Runs the completion of the last rewarded request that is still waiting, once; false
     // when none is waiting.
     static bool GrantPendingRewardForTests();
-    static void ResetForTests();
+    static void WipeStatics();
 
   private:
     static int interstitialRequests;

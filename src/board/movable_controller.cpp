@@ -10,11 +10,11 @@
 
 #include "board/obstacle_controller.h"
 #include "board/tilt_routine.h"
+#include "game/board_link.h"
 #include "game/game_audio_controller.h"
-#include "game/game_controller.h"
 #include "game/level/placement.h"
-#include "game/level_controller.h"
 #include "game/physics_layers.h"
+#include "platform/core/assert.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/shader.h"
@@ -97,9 +97,11 @@ glm::vec3 MovableController::BackPosition() const {
     return Position() - transform().forward() * (Length() / 2.f);
 }
 
-void MovableController::Init(const MovableObjectData& entry) {
-    data = &entry;
-    const Level* level = LevelController::CurrentLevel();
+void MovableController::Init(std::shared_ptr<const MovableObjectData> entryHandle) {
+    if (!entryHandle) return;
+    data = std::move(entryHandle);
+    const MovableObjectData& entry = *data;
+    const Level* level = BoardLink::CurrentLevel();
     int rows = level ? level->Size().y : 0;
     Placement p =
         PlaceOnBoard(entry.MovableObject()->Size(), entry.Position(), entry.Angle(), rows);
@@ -114,8 +116,10 @@ void MovableController::Init(const MovableObjectData& entry) {
     isCollisionMovement = false;
 }
 
-void MovableController::Init(const State& state, const MovableObjectData& entry) {
-    data = &entry;
+void MovableController::Init(const State& state,
+                             std::shared_ptr<const MovableObjectData> entryHandle) {
+    if (!entryHandle) return;
+    data = std::move(entryHandle);
     speed = state.speed;
     offset = state.offset;
     movementDirection = state.movementDirection;
@@ -164,6 +168,7 @@ void MovableController::Disable() {
 // [SECTION] driving
 
 void MovableController::TryMove(glm::vec2 delta) {
+    GRIDLOCK_ASSERT(data, "TryMove on a car that was never placed with Init");
     if (isCollisionMovement || !data) return;
     const bool alongZ = data->Angle() % 180 == 0;
     const glm::vec3 axis = alongZ ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
@@ -263,7 +268,7 @@ void MovableController::onTrigger(const gridlock::Contact& contact) {
     if (!isMoving || isFinishing || isCollisionMovement || !contact.object) return;
     isFinishing = true;
     road = contact.object;
-    glm::vec3 finish = LevelController::GetFinishPosition(contact.object);
+    glm::vec3 finish = BoardLink::GetFinishPosition(contact.object);
     startRoutine(MoveToFinish(finish));
     GameAudioController::PlayDrivingAwayAudio();
 }
@@ -283,7 +288,7 @@ Routine MovableController::MoveToFinish(FinishSnap snap) {
     if (from <= FinishStage::MOVING_IN_PARKING) {
         finishSnap.Save(FinishStage::MOVING_IN_PARKING, Position(), Euler());
         if (exhaustParticle) exhaustParticle->play();
-        const Level* level = LevelController::CurrentLevel();
+        const Level* level = BoardLink::CurrentLevel();
         const float w = level ? static_cast<float>(level->Size().x) : 0.f;
         const float h = level ? static_cast<float>(level->Size().y) : 0.f;
         const float e = isMovingBackwards ? 1.5f : 0.f;
@@ -310,14 +315,14 @@ Routine MovableController::MoveToFinish(FinishSnap snap) {
         finishSnap.Save(FinishStage::FINISHING, Position(), Euler());
         co_await MoveToTarget(finishSnap.finishPosition, true);
     }
-    LevelController::MovableFinished(this);
+    BoardLink::MovableFinished(this);
     if (exhaustParticle) exhaustParticle->stop();
     isFinishing = false;
 }
 
 Routine MovableController::WaitForOtherCars() {
     while (true) {
-        if (!LevelController::IsOtherFinishingMovableClose(this)) {
+        if (!BoardLink::IsOtherFinishingMovableClose(this)) {
             isWaitingForOtherCarToPass = false;
             co_return;
         }
@@ -493,7 +498,7 @@ void MovableController::Collide(glm::vec3 direction) {
     }
     TiltParameters tilt{direction.z * a, direction.x * b, 90.f, {0.f, 90.f, 0.f}};
     startRoutine(TiltRoutine(collidablePart->transform(), tilt,
-                             GameController::GameConfigurations().CollisionData(), transform(),
+                             BoardLink::GameConfigurations().CollisionData(), transform(),
                              isTilting));
 }
 

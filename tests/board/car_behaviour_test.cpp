@@ -37,6 +37,21 @@ glm::vec3 VerticalCentre(int x, int y, int length) {
 // ---------------------------------------------------------------------------------------
 // Placement
 
+// A car that was never placed has no level entry to move by: a swipe sent to it is a mistake
+// of the code that sent it. It stops the test build; a release build ignores the swipe.
+TEST(CarPlacement, TryMoveBeforeInitIsAProgrammerError) {
+    GameRig rig({{"a.json", LevelText(6, kRows, {{"car2", 0, 2, 0}})}});
+    gridlock::SceneObject* object = gridlock::SceneObject::create("Unplaced Car");
+    MovableController* car = object->addComponent<MovableController>();
+#if GRIDLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(car->TryMove(kUp), "TryMove on a car that was never placed with Init");
+#else
+    car->TryMove(kUp);
+    EXPECT_FALSE(car->isMoving);
+#endif
+}
+
 struct PlacementCase {
     Placed car;
     glm::vec3 centre;

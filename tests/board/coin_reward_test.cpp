@@ -34,7 +34,7 @@ constexpr int kReward = 14;
 class CoinReward : public ::testing::Test {
   protected:
     CoinReward() {
-        AdsManager::ResetForTests();
+        AdsManager::WipeStatics();
         GameController::skipp = false;
         GameAudioController::cueListener = [this](std::string_view cue, float pitch) {
             // Landing chimes are at 0.75; counting ones rise above it.
@@ -46,7 +46,7 @@ class CoinReward : public ::testing::Test {
     }
     ~CoinReward() override {
         GameAudioController::cueListener = nullptr;
-        AdsManager::ResetForTests();
+        AdsManager::WipeStatics();
     }
 
     static EnvironmentController& Environment() { return *LevelController::Environment(); }

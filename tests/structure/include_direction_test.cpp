@@ -83,8 +83,8 @@ bool BoardMayInclude(const std::string& target) {
            target == "game/game_audio_controller.h" || target == "game/board_link.h";
 }
 
-const char* const kSystemLibraries[] = {"SDL", "epoxy/", "GL/",   "bt",      "Bullet",
-                                        "LinearMath/", "AL/", "curl/", "sqlite3", "spdlog/"};
+const char* const kSystemLibraries[] = {"SDL",         "epoxy/", "GL/",   "bt",      "Bullet",
+                                        "LinearMath/", "AL/",    "curl/", "sqlite3", "spdlog/"};
 
 // Every fault of the tree at `source`, one line each.
 std::vector<std::string> Faults(const fs::path& source, const std::string& design) {
@@ -110,8 +110,8 @@ std::vector<std::string> Faults(const fs::path& source, const std::string& desig
             continue;
         }
         if (layers.at(to) < layers.at(from))
-            faults.push_back(where + "includes \"" + inc.target + "\": " + from +
-                             " is below " + to + " in the include direction");
+            faults.push_back(where + "includes \"" + inc.target + "\": " + from + " is below " +
+                             to + " in the include direction");
         if (from == "board" && to == "game" && !BoardMayInclude(inc.target))
             faults.push_back(where + "includes \"" + inc.target +
                              "\": the board reaches the game flow through game/board_link.h");
@@ -123,8 +123,8 @@ std::vector<std::string> Faults(const fs::path& source, const std::string& desig
             ++module;
             const auto targetModule = std::next(target.begin());
             if (from != "platform" || *module != *targetModule)
-                faults.push_back(where + "includes \"" + inc.target +
-                                 "\": internal to platform/" + targetModule->string());
+                faults.push_back(where + "includes \"" + inc.target + "\": internal to platform/" +
+                                 targetModule->string());
         }
     }
     return faults;
@@ -152,7 +152,8 @@ TEST(IncludeDirection, EveryIncludeOfSrcFollowsIt) {
 
 // The check itself, on a small tree of its own: each kind of wrong include is found.
 TEST(IncludeDirection, FindsEveryKindOfWrongInclude) {
-    const fs::path tree = fs::temp_directory_path() / ("include-direction-" + std::to_string(::getpid()));
+    const fs::path tree =
+        fs::temp_directory_path() / ("include-direction-" + std::to_string(::getpid()));
     fs::remove_all(tree);
     auto write = [&](const std::string& file, const std::string& text) {
         fs::create_directories((tree / file).parent_path());

@@ -11,14 +11,14 @@
 
 namespace gridlock {
 
-[[noreturn]] void assertionFailed(const char* condition, std::string_view message,
-                                  const char* file, int line);
+[[noreturn]] void assertionFailed(const char* condition, std::string_view message, const char* file,
+                                  int line);
 
 }  // namespace gridlock
 
 #if GRIDLOCK_ASSERTS
-#define GRIDLOCK_ASSERT(condition, message)                                                  \
-    ((condition) ? static_cast<void>(0)                                                      \
+#define GRIDLOCK_ASSERT(condition, message) \
+    ((condition) ? static_cast<void>(0)     \
                  : ::gridlock::assertionFailed(#condition, (message), __FILE__, __LINE__))
 #else
 #define GRIDLOCK_ASSERT(condition, message) static_cast<void>(0)

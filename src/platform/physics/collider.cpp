@@ -5,8 +5,8 @@
 #include "platform/physics/body.h"
 #include "platform/physics/internal/bullet_math.h"
 #include "platform/physics/internal/bullet_state.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/internal/world_state.h"
+#include "platform/physics/physics_world.h"
 
 namespace gridlock {
 

@@ -5,9 +5,9 @@
 #include "platform/core/contact.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/internal/bullet_math.h"
 #include "platform/physics/internal/bullet_state.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/internal/world_state.h"
 
 namespace gridlock {
