@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,21 +29,32 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+std::string Trim(std::string s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    const std::size_t last = s.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
 // "Include direction: app -> content -> {game, board} -> store -> ... -> platform." gives each
-// room its layer, 0 at the top.
+// room its layer, 0 at the top; the direction ends at the sentence's full stop.
 std::map<std::string, int> LayersOf(const std::string& design) {
     std::map<std::string, int> layers;
-    const std::size_t at = design.find("Include direction:");
+    const std::string key = "Include direction:";
+    const std::size_t at = design.find(key);
     if (at == std::string::npos) return layers;
-    // The direction ends at the sentence's full stop.
-    const std::string line = design.substr(at, design.find('.', at) - at);
-    const std::regex step(R"(\{([^}]*)\}|([a-z_]+)(?=\s*(->|$)))");
+    const std::size_t from = at + key.size();
+    std::string chain = design.substr(from, design.find('.', from) - from);
     int layer = 0;
-    for (std::sregex_iterator it(line.begin(), line.end(), step), end; it != end; ++it, ++layer) {
-        std::string rooms = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-        std::istringstream names(std::regex_replace(rooms, std::regex(","), " "));
-        for (std::string name; names >> name;)
-            layers[name] = layer;
+    for (std::size_t start = 0; start <= chain.size(); ++layer) {
+        std::size_t arrow = chain.find("->", start);
+        if (arrow == std::string::npos) arrow = chain.size();
+        std::string step = Trim(chain.substr(start, arrow - start));
+        if (!step.empty() && step.front() == '{' && step.back() == '}')
+            step = step.substr(1, step.size() - 2);
+        std::istringstream names(step);
+        for (std::string name; std::getline(names, name, ',');)
+            if (!Trim(name).empty()) layers[Trim(name)] = layer;
+        start = arrow + 2;
     }
     return layers;
 }
@@ -54,9 +66,21 @@ struct Include {
     bool system;
 };
 
+// `#include "x"` or `#include <x>`, with any spaces around the '#'.
+std::optional<std::pair<std::string, bool>> IncludeOf(const std::string& line) {
+    std::string rest = Trim(line);
+    if (rest.empty() || rest.front() != '#') return std::nullopt;
+    rest = Trim(rest.substr(1));
+    if (!rest.starts_with("include")) return std::nullopt;
+    rest = Trim(rest.substr(7));
+    if (rest.size() < 2 || (rest.front() != '"' && rest.front() != '<')) return std::nullopt;
+    const std::size_t close = rest.find(rest.front() == '"' ? '"' : '>', 1);
+    if (close == std::string::npos) return std::nullopt;
+    return std::make_pair(rest.substr(1, close - 1), rest.front() == '<');
+}
+
 std::vector<Include> IncludesUnder(const fs::path& root) {
     std::vector<Include> found;
-    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -64,9 +88,9 @@ std::vector<Include> IncludesUnder(const fs::path& root) {
         int number = 0;
         for (std::string text; std::getline(lines, text);) {
             ++number;
-            std::smatch m;
-            if (std::regex_search(text, m, include))
-                found.push_back({fs::relative(entry.path(), root), number, m[2], m[1] == "<"});
+            if (auto inc = IncludeOf(text))
+                found.push_back(
+                    {fs::relative(entry.path(), root), number, inc->first, inc->second});
         }
     }
     return found;
@@ -133,10 +157,11 @@ std::vector<std::string> Faults(const fs::path& source, const std::string& desig
 TEST(IncludeDirection, TheDesignPageGivesEveryFolderOfSrcALayer) {
     const std::map<std::string, int> layers = LayersOf(ReadFile(kSource / "../docs/design.md"));
     ASSERT_FALSE(layers.empty());
-    for (const fs::directory_entry& entry : fs::directory_iterator(kSource))
-        if (entry.is_directory())
-            EXPECT_TRUE(layers.contains(entry.path().filename().string()))
-                << entry.path().filename() << " has no place in the include direction";
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSource)) {
+        if (!entry.is_directory()) continue;
+        EXPECT_TRUE(layers.contains(entry.path().filename().string()))
+            << entry.path().filename() << " has no place in the include direction";
+    }
     EXPECT_EQ(layers.at("game"), layers.at("board")) << "game and board are one layer";
     EXPECT_LT(layers.at("app"), layers.at("platform"));
 }
