@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include "board/ui_touch_handler.h"
+#include "content/ads_objects.h"
 #include "content/hud_page.h"
 #include "content/panels.h"
 #include "content/templates/default_skins.h"
@@ -82,6 +83,8 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         currencies->currenciesDatabase = content.currenciesDatabase;
         auto* controller = game->addComponent<GameController>();
         controller->uiController = BuildInterface();
+        if (!controller->uiController->pages.empty())
+            BuildAdsManager(controller->uiController->pages.front()->transform());
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_manager.h"
 #include "board/movable_controller.h"
 #include "board/obstacle_controller.h"
 #include "board/ui_touch_handler.h"
@@ -19,6 +20,7 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "platform/core/engine.h"
+#include "platform/render/application.h"
 #include "store/currencies_controller.h"
 
 namespace Kestrel {
@@ -308,6 +310,7 @@ std::string ScenarioRunner::StateLine() {
                              {"tilting", o->IsTilting()}});
     }
     state["obstacles"] = obstacles;
+    state["ads"] = AdsManager::instance ? AdsManager::instance->StateJson() : nlohmann::json();
     return state.dump();
 }
 
@@ -355,7 +358,7 @@ int ScenarioRunner::Run(gridlock::Engine& engine, std::ostream& out, std::ostrea
         return 1;
     }
     for (const Command& c : commands_) {
-        if (c.name == "quit") return 0;
+        if (c.name == "quit" || gridlock::Application::quitRequested()) return 0;
         if (!Execute(engine, c, out, err)) {
             err << "scenario: line " << c.line << " (" << c.name << ") failed\n";
             return 1;

@@ -67,11 +67,12 @@ void EnvironmentController::CollectCoin() {
         GameController::skipp = false;
     } else {
         gridlock::Ref<EnvironmentController> self(this);
-        AdsManager::vantaintersetialcalling([self] {
-            EnvironmentController* environment = StillThere(self);
-            if (environment && environment->environmentWinPanel)
-                environment->startRoutine(environment->environmentWinPanel->ShowButtons());
-        });
+        if (AdsManager* ads = AdsManager::Instance())
+            ads->vantaintersetialcalling([self] {
+                EnvironmentController* environment = StillThere(self);
+                if (environment && environment->environmentWinPanel)
+                    environment->startRoutine(environment->environmentWinPanel->ShowButtons());
+            });
     }
 }
 
@@ -81,7 +82,9 @@ void EnvironmentController::CollectCoins() {
 
 void EnvironmentController::GetX3Click() {
     gridlock::Ref<EnvironmentController> self(this);
-    AdsManager::vantacallingreward([self] {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    ads->vantacallingreward([self] {
         EnvironmentController* environment = StillThere(self);
         if (!environment) return;
         CoinsRain::RainCoins(kTripleRewardShower * environment->winAmountOfCoins,

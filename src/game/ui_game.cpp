@@ -33,7 +33,8 @@ void UIGame::ReplayButton() {
 
 void UIGame::SkipButton() {
     GameAudioController::PlayButtonAudio();
-    AdsManager::vantacallingreward([] { GameController::SkipLevel(); });
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->vantacallingreward([] { GameController::SkipLevel(); });
 }
 
 void UIGame::ShopButton() {

@@ -81,6 +81,7 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
             return saveScreenshot(renderer, path) ? 0 : 1;
         }
         if (options.quitAfter >= 0.0 && now >= options.quitAfter) return 0;
+        if (Application::quitRequested()) return 0;
         window.swap();
         applySleepTimeout(appliedSleepTimeout);
         // Vsync paces a visible window at the display's rate; the target rate may ask for
@@ -98,7 +99,7 @@ int runHeadless(Engine& engine, const LoopOptions& options) {
     g_stop = 0;
     auto oldInt = std::signal(SIGINT, onSignal);
     auto oldTerm = std::signal(SIGTERM, onSignal);
-    while (!g_stop) {
+    while (!g_stop && !Application::quitRequested()) {
         engine.frame();
         if (options.quitAfter >= 0.0 && Time::unscaledTime() >= options.quitAfter) break;
     }
