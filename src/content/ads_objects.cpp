@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "ads/applicationnnexit.h"
 #include "game/coins_rain.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui.h"
 
@@ -120,6 +121,8 @@ gridlock::Button* BuildPrivacyButton(gridlock::Transform& hudPage) {
 }  // namespace
 
 AdsManager* BuildAdsManager(gridlock::Transform& hudPage) {
+    // The orchestrator starts when it is created: its references are set by then.
+    gridlock::Engine::BuildScope scope;
     SceneObject* root = SceneObject::create("Ads Manager");
     LayerCanvas("AdsCanvas", root->transform(), kAdsCanvasOrder, false);
     SceneObject* blocker = BuildClickBlocker(root->transform());

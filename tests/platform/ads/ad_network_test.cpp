@@ -39,14 +39,14 @@ TEST(AdNetworkSettings, ReadsEachNetworkAndKeepsTheDefaultsOfTheOthers) {
 TEST(AdNetworkSettings, AFaultNamesTheSettingAndOnlyThatNetworkNeverFills) {
     struct Case {
         const char* json;
-        const char* named;      // appears in the error
-        int faultyNetwork;      // -1: none of the three
+        const char* named;  // appears in the error
+        int faultyNetwork;  // -1: none of the three
     };
     const Case cases[] = {
         {R"({"meta": {"fill": 1.5}})", "ads.networks.meta.fill: 1.5 is outside 0..1", 1},
         {R"({"pylon": {"fill": -0.1}})", "ads.networks.pylon.fill: -0.1 is outside 0..1", 2},
-        {R"({"admob": {"latencySeconds": -2}})", "ads.networks.admob.latencySeconds: -2 is negative",
-         0},
+        {R"({"admob": {"latencySeconds": -2}})",
+         "ads.networks.admob.latencySeconds: -2 is negative", 0},
         {R"({"admob": {"fill": "all"}})", "ads.networks.admob.fill: expected a number", 0},
         {R"({"meta": {"skipsRewarded": 1}})", "ads.networks.meta.skipsRewarded: expected a boolean",
          1},

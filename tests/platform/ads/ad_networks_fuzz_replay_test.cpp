@@ -41,8 +41,7 @@ TEST(AdNetworksFuzzReplay, SeedsAndMutationsLeaveEveryNetworkUsable) {
                         break;
                 }
             }
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                   text.size());
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         }
     }
 }

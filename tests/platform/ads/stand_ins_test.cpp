@@ -18,8 +18,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui.h"
 #include "platform/io/settings.h"
+#include "platform/ui/ui.h"
 #include "testkit/harness.h"
 
 namespace gridlock {
@@ -236,9 +236,9 @@ struct PylonListener : pylon_ads::InitializationListener,
     void OnShowStart(const std::string& p) override { calls.push_back("start " + p); }
     void OnShowClick(const std::string& p) override { calls.push_back("click " + p); }
     void OnShowComplete(const std::string& p, pylon_ads::ShowCompletionState s) override {
-        calls.push_back("complete " + p + (s == pylon_ads::ShowCompletionState::Completed
-                                               ? " completed"
-                                               : " skipped"));
+        calls.push_back(
+            "complete " + p +
+            (s == pylon_ads::ShowCompletionState::Completed ? " completed" : " skipped"));
     }
 };
 
@@ -254,12 +254,12 @@ TEST_F(StandIns, PylonCompletesWatchedAdsAndSkippedOnesApart) {
     pylon_ads::show("Rewarded", &l);
     pylon_ads::show("Rewarded", &l);  // no second ad was loaded
     h().seconds(5.0);
-    EXPECT_EQ(l.calls, (std::vector<std::string>{
-                           "init failed: The game identifier is empty",
-                           "load failed Rewarded: The package is not initialised", "init",
-                           "loaded Rewarded", "start Rewarded",
-                           "show failed Rewarded: The placement is not ready",
-                           "complete Rewarded completed"}));
+    EXPECT_EQ(l.calls,
+              (std::vector<std::string>{"init failed: The game identifier is empty",
+                                        "load failed Rewarded: The package is not initialised",
+                                        "init", "loaded Rewarded", "start Rewarded",
+                                        "show failed Rewarded: The placement is not ready",
+                                        "complete Rewarded completed"}));
     harness.reset();
     Networks(R"({"pylon": {"skipsRewarded": true}})");
     harness = std::make_unique<testkit::Harness>();
