@@ -4,6 +4,7 @@
 #include "ads/applicationnnexit.h"
 #include "game/coins_rain.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui.h"
 
@@ -110,12 +111,14 @@ SceneObject* BuildNotInternetPopup(gridlock::Transform& root) {
     return popup;
 }
 
-gridlock::Button* BuildPrivacyButton(gridlock::Transform& hudPage) {
-    gridlock::RectNode* node =
-        Node("Privacy Options Button", hudPage, {0.f, 1.f}, {300.f, 90.f}, {40.f, -300.f});
-    node->object().addComponent<gridlock::Image>(Color::hex(0x3b4660, 0.85f));
-    Label(node->transform(), "Ad privacy", 40.f, Color::white());
-    return node->object().addComponent<gridlock::Button>();
+gridlock::Button* FindPrivacyButton(gridlock::Transform& hudPage) {
+    std::vector<SettingsAdPrivacyButton*> found;
+    hudPage.object().getComponentsInChildren(found, true);
+    if (found.empty()) {
+        gridlock::Log::warning("[Content]: The HUD has no ad privacy button");
+        return nullptr;
+    }
+    return found.front()->getComponent<gridlock::Button>();
 }
 
 }  // namespace
@@ -127,7 +130,7 @@ AdsManager* BuildAdsManager(gridlock::Transform& hudPage) {
     LayerCanvas("AdsCanvas", root->transform(), kAdsCanvasOrder, false);
     SceneObject* blocker = BuildClickBlocker(root->transform());
     SceneObject* popup = BuildNotInternetPopup(root->transform());
-    gridlock::Button* privacy = BuildPrivacyButton(hudPage);
+    gridlock::Button* privacy = FindPrivacyButton(hudPage);
 
     auto* ads = root->addComponent<AdsManager>();
     ads->clickBlocker = blocker;

@@ -18,6 +18,13 @@ const std::vector<Picture>& pictureCatalogue() {
         {"icon_previous_level.png", 256, 256, drawPreviousLevelIcon},
         {"icon_next_level.png", 256, 256, drawNextLevelIcon},
         {"round_shadow.png", 128, 128, drawRoundShadow},
+        {"icon_settings.png", 256, 256, drawSettingsIcon},
+        {"icon_sound_on.png", 256, 256, drawSoundOnIcon},
+        {"icon_sound_off.png", 256, 256, drawSoundOffIcon},
+        {"icon_vibration_on.png", 256, 256, drawVibrationOnIcon},
+        {"icon_vibration_off.png", 256, 256, drawVibrationOffIcon},
+        {"icon_privacy.png", 256, 256, drawPrivacyIcon},
+        {"pointer.png", 256, 256, drawPointer},
         // The loading screen: its world, its car and its progress.
         // The title again, larger, for the loading screen, where it is shown big.
         {"title_large.png", 768, 384, drawTitle, 1.5f},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/audio/audio_controller.h"
 #include "framework/save/save_controller.h"
-#include "framework/startup/audio_controller_seam.h"
 #include "framework/startup/game_loading.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -123,7 +123,7 @@ void Initialiser::onDestroyed() {
 
 void Initialiser::startModules() {
     if (initSettings) initSettings->StartInit(*this);
-    AudioControllerSeam::CreateAudioListener();
+    AudioController::CreateAudioListener();
     startup().isStartInitialised = true;
 }
 

@@ -27,8 +27,8 @@ std::span<const SettingDefinition> settingDefinitions() {
          "device serial number reported on desktop (phones ask the system)"},
         {"device.installedPackages", T::StringList, List{},
          "package identifiers reported as installed on desktop (phones ask the system)"},
-        {"device.urlOpener", T::String, std::string("xdg-open"),
-         "desktop program that opens a URL given as its only argument"},
+        {"links.privacyUrl", T::String, std::string("privacy.html"),
+         "what the settings panel's link button opens: a URL, or a page in the assets folder"},
         // Advertising: the identifiers of the three networks (the AdMob defaults are its
         // published test units), the connectivity probe, and the desktop's simulated networks.
         {"ads.AppOpen_adUnitId_Admob", T::String,
