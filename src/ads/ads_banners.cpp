@@ -3,11 +3,12 @@
 // the task-server link's "BannersTimer".
 
 #include "ads/ads_manager.h"
-#include "ads/task_link_seam.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/device/calendar.h"
 #include "platform/io/preference_store.h"
+#include "tasks/database_script.h"
 
 namespace Log = gridlock::Log;
 using gridlock::Preferences;
@@ -22,7 +23,6 @@ constexpr double kCanvasTransferSeconds = 5.0;
 constexpr double kCycleStartSeconds = 10.0;
 constexpr double kBannerSeconds = 120.0;
 constexpr double kPhaseSeconds = 121.0;
-constexpr double kOneDaySeconds = 24.0 * 60.0 * 60.0;
 
 }  // namespace
 
@@ -180,7 +180,12 @@ void AdsManager::HideBannerAd_Pylon() {
 
 Routine AdsManager::waiting() {
     co_await gridlock::WaitSeconds(kCycleStartSeconds);
-    if (TaskLinkSeam::SecondsLeft("BannersTimer") > 0) co_return;
+    DatabaseScript* link = DatabaseScript::instance.get();
+    if (!link) {
+        Log::error("[Ads]: There is no task-server link in the scene: no banner cycle");
+        co_return;
+    }
+    if (link->bannersTimers > 0) co_return;
     if (Preferences::getInt("AdmobBannerCompleted", 0) != 0) {
         startRoutine(MetaPhase(0.0));
         co_return;
@@ -211,5 +216,6 @@ Routine AdsManager::MetaPhase(double delaySeconds) {
     co_await gridlock::WaitSeconds(kPhaseSeconds);
     LoadBanner_Meta();  // this one stays
     Preferences::setInt("AdmobBannerCompleted", 0);
-    TaskLinkSeam::CreateNewTimer("BannersTimer", kOneDaySeconds);
+    if (DatabaseScript* link = DatabaseScript::instance.get())
+        link->CreateNewTimer("BannersTimer", gridlock::Calendar::now() + std::chrono::hours(24));
 }

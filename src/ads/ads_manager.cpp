@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/task_link_seam.h"
 #include "platform/ads/ad_simulation.h"
 #include "platform/ads/consent.h"
 #include "platform/core/engine.h"
@@ -16,6 +15,7 @@
 #include "platform/io/preference_store.h"
 #include "platform/io/settings.h"
 #include "platform/render/application.h"
+#include "tasks/database_script.h"
 
 using gridlock::AdNetwork;
 using gridlock::Connectivity;
@@ -95,7 +95,10 @@ void AdsManager::onFirstFrame() {
     });
     SubscribeAppOpens();
     startRoutine(ConnectivityWatch());
-    TaskLinkSeam::CallGetInititalDataFunction();
+    if (DatabaseScript* link = DatabaseScript::instance.get())
+        link->CallGetInititalDataFunction();
+    else
+        Log::error("[Ads]: There is no task-server link in the scene: no first exchange");
     if (gridlock::Settings::getBool("ads.bannerCycle")) startRoutine(waiting());
 }
 

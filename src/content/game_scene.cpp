@@ -20,6 +20,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel::Content {
 
@@ -117,6 +118,9 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;
+
+        // The task-server link; the ad orchestrator starts its first exchange.
+        SceneObject::create("Task Link")->addComponent<DatabaseScript>();
         gridlock::Log::info("[Content]: Game scene built");
     };
     return recipe;

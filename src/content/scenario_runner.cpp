@@ -28,8 +28,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/io/preference_store.h"
 #include "platform/render/application.h"
 #include "store/currencies_controller.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -377,6 +379,15 @@ std::string ScenarioRunner::StateLine() {
                              {"tilting", o->IsTilting()}});
     }
     state["obstacles"] = obstacles;
+    nlohmann::json tasks = {
+        {"levelsCounted", gridlock::Preferences::getInt("task")},
+        {"daysCompleted", gridlock::Preferences::getInt("TaskingAppDaysCompleted")}};
+    if (DatabaseScript* link = DatabaseScript::instance.get()) {
+        tasks["loaded"] = link->TasksLoaded();
+        tasks["flags"] = link->Tasks;
+        tasks["dayTimerSeconds"] = link->DaysCompleteTimerTaskingApp;
+    }
+    state["tasks"] = tasks;
     state["ads"] = AdsManager::instance ? AdsManager::instance->StateJson() : nlohmann::json();
     const gridlock::Rect viewport = gridlock::Screen::viewport();
     state["window"] = {gridlock::Screen::windowWidth(), gridlock::Screen::windowHeight()};

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "ads/task_link_seam.h"
 #include "content/ads_objects.h"
 #include "platform/core/scene_object.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/settings.h"
 #include "platform/render/application.h"
 #include "platform/ui/ui.h"
+#include "tasks/database_script.h"
 #include "testkit/harness.h"
 
 namespace adstest {
@@ -36,6 +36,8 @@ class AdsRig {
             gridlock::Settings::set("network.reachability", "local");
         gridlock::Settings::set("ads.networks", gridlock::JsonValue::parse(networks).value());
         harness_ = std::make_unique<gridlock::testkit::Harness>();
+        // The task-server link keeps the banner cycle's timer (no server answers here).
+        gridlock::SceneObject::create("Task Link")->addComponent<DatabaseScript>();
         gridlock::Canvas* hud = gridlock::Canvas::create("HUD", gridlock::CanvasMode::ScreenSpace);
         ads = Kestrel::Content::BuildAdsManager(hud->transform());
         ads->bonusShower = [this](int coins, int raise) { bonuses.push_back({coins, raise}); };
@@ -47,7 +49,6 @@ class AdsRig {
         gridlock::Preferences::close();
         gridlock::Settings::resetToDefaults();
         gridlock::Application::reset();
-        TaskLinkSeam::ResetForTests();
         AdsManager::ispause = false;
         std::error_code ec;
         fs::remove_all(root_, ec);
