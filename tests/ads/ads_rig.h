@@ -39,6 +39,12 @@ class AdsRig {
         // The task-server link keeps the banner cycle's timer (no server answers here).
         gridlock::SceneObject::create("Task Link")->addComponent<DatabaseScript>();
         gridlock::Canvas* hud = gridlock::Canvas::create("HUD", gridlock::CanvasMode::ScreenSpace);
+        gridlock::SceneObject* privacy = gridlock::SceneObject::create(
+            Kestrel::Content::kAdPrivacyButtonName, &hud->transform());
+        privacy->addComponent<gridlock::RectNode>();
+        privacy->addComponent<gridlock::Image>();
+        privacy->addComponent<Kestrel::Content::SettingsAdPrivacyButton>();
+        privacyButton = privacy->addComponent<gridlock::Button>();
         ads = Kestrel::Content::BuildAdsManager(hud->transform());
         ads->bonusShower = [this](int coins, int raise) { bonuses.push_back({coins, raise}); };
         harness_->frames(1);
@@ -66,6 +72,7 @@ class AdsRig {
     }
 
     AdsManager* ads = nullptr;
+    gridlock::Button* privacyButton = nullptr;
     struct Bonus {
         int coins, raise;
     };
