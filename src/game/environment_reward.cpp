@@ -22,8 +22,10 @@ constexpr int kTripleRewardShower = 4;  // more coins per coin of the reward
 constexpr int kTripleRewardFactor = 5;  // the reward with the extra shower counted in
 
 // An ad's completion comes back later: when the environment that asked has been replaced by
-// another skin meanwhile, the current one carries the win screen on.
+// another skin meanwhile, the current one carries the win screen on. When the win screen itself
+// is gone (a new game scene), there is nothing to carry on.
 EnvironmentController* StillThere(const gridlock::Ref<EnvironmentController>& asked) {
+    if (!GameController::WinStage) return nullptr;
     return asked ? asked.get() : LevelController::Environment();
 }
 

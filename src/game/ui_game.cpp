@@ -33,8 +33,12 @@ void UIGame::ReplayButton() {
 
 void UIGame::SkipButton() {
     GameAudioController::PlayButtonAudio();
+    // A reward that comes back after this page has gone (a new game scene) skips nothing.
+    Ref<UIGame> self(this);
     if (AdsManager* ads = AdsManager::Instance())
-        ads->vantacallingreward([] { GameController::SkipLevel(); });
+        ads->vantacallingreward([self] {
+            if (self) GameController::SkipLevel();
+        });
 }
 
 void UIGame::ShopButton() {
