@@ -120,18 +120,13 @@ class FullScreenAdScreen final : public Component {
             if (closed_) return;
         }
         const int left = static_cast<int>(std::ceil(std::max(0.0, duration - t)));
-        if (countdown) {
-            if (ended_)
-                countdown->setText(ad.rewarded ? "Reward earned" : "Ad finished");
-            else
-                countdown->setText((ad.rewarded ? "Reward in " : "Ad ends in ") +
-                                   std::to_string(left) + " s");
-        }
-        if (close) {
-            const bool closable = ended_ || t >= closableAfter;
-            close->object().setActive(closable);
-            if (Text* text = close->object().getComponentInChildren<Text>())
-                text->setText(ended_ || !ad.rewarded ? "Close" : "Skip");
+        // The texts change once a second at most.
+        const int shownState = ended_ ? -1 : left;
+        const bool closable = ended_ || t >= closableAfter;
+        if (shownState != shownState_ || closable != shownClosable_) {
+            shownState_ = shownState;
+            shownClosable_ = closable;
+            Refresh(left, closable);
         }
         if (AdSimulation::closesByItself()) {
             const double closeAt =
@@ -141,7 +136,24 @@ class FullScreenAdScreen final : public Component {
     }
 
   private:
+    void Refresh(int left, bool closable) {
+        if (countdown) {
+            if (ended_)
+                countdown->setText(ad.rewarded ? "Reward earned" : "Ad finished");
+            else
+                countdown->setText((ad.rewarded ? "Reward in " : "Ad ends in ") +
+                                   std::to_string(left) + " s");
+        }
+        if (close) {
+            close->object().setActive(closable);
+            if (Text* text = close->object().getComponentInChildren<Text>(true))
+                text->setText(ended_ || !ad.rewarded ? "Close" : "Skip");
+        }
+    }
+
     double start_ = 0.0;
+    int shownState_ = -2;
+    bool shownClosable_ = false;
     bool ended_ = false;
     bool closed_ = false;
 };

@@ -49,6 +49,10 @@ class AdSimulationHost final : public Component {
   private:
     static void runDue() {
         const double now = Time::realtimeSinceStartup();
+        // Most frames have nothing due: they allocate nothing.
+        if (std::none_of(g_state.pending.begin(), g_state.pending.end(),
+                         [now](const Pending& p) { return p.due <= now; }))
+            return;
         std::vector<Pending> due;
         auto split = std::stable_partition(g_state.pending.begin(), g_state.pending.end(),
                                            [now](const Pending& p) { return p.due > now; });
