@@ -201,16 +201,22 @@ void AdsManager::ShowNotInternetPopup() {
     ispause = true;
 }
 
+// One pass a little over nine seconds, for the component's whole life (each pass is what the
+// watch's fresh routine would do).
 Routine AdsManager::ConnectivityWatch() {
-    while (elapsedTime < kConnectivityCheckSeconds) {
-        elapsedTime += gridlock::Time::deltaTime();
-        co_await gridlock::nextFrame();
-    }
-    elapsedTime = 0.f;
-    if (!Reachable()) ShowNotInternetPopup();
+    while (true) {
+        while (elapsedTime < kConnectivityCheckSeconds) {
+            elapsedTime += gridlock::Time::deltaTime();
+            co_await gridlock::nextFrame();
+        }
+        elapsedTime = 0.f;
+        if (!Reachable()) ShowNotInternetPopup();
 
-    const std::string probeAddress = gridlock::Settings::getString("ads.probeAddress");
-    if (!probeAddress.empty()) {
+        const std::string probeAddress = gridlock::Settings::getString("ads.probeAddress");
+        if (probeAddress.empty()) {
+            co_await gridlock::WaitRealSeconds(kProbeWaitSeconds);
+            continue;
+        }
         if (!probe_) probe_ = std::make_unique<gridlock::HttpClient>();
         auto answer = std::make_shared<std::optional<gridlock::HttpResponse>>();
         const gridlock::HttpClient::RequestId id = probe_->get(
@@ -221,10 +227,7 @@ Routine AdsManager::ConnectivityWatch() {
         if (!answer->has_value() ||
             (*answer)->outcome == gridlock::HttpResponse::Outcome::NetworkError)
             ShowNotInternetPopup();
-    } else {
-        co_await gridlock::WaitRealSeconds(kProbeWaitSeconds);
     }
-    startRoutine(ConnectivityWatch());
 }
 
 // ---------------------------------------------------------------------------------------

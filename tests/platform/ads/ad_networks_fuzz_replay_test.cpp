@@ -1,5 +1,5 @@
-// The settings reader's fuzz property without libFuzzer: a few seeds and thousands of
-// deterministic mutations of them.
+// The ad networks settings reader's fuzz property without libFuzzer, in every test run: a few
+// seeds and thousands of deterministic mutations of them.
 
 #include <gtest/gtest.h>
 
