@@ -14,6 +14,7 @@
 #include "game/camera_controller.h"
 #include "game/environment_controller.h"
 #include "game/game_controller.h"
+#include "game/level/level_loader.h"
 #include "game/level/level_solver.h"
 #include "game/level/placement.h"
 #include "game/level_controller.h"
@@ -63,14 +64,14 @@ glm::vec2 PressPoint(const gridlock::Camera& camera, const MovableController& ca
     return glm::vec2(camera.worldToScreenPoint(car.Position() + glm::vec3(0.f, kRoofHeight, 0.f)));
 }
 
-// Whether any part of a car can still be over the board (its centre closer than two cells to
-// it, the half length of the longest car and a little more): a leaving car is in
+// Whether any part of a car can still be over the board (its centre closer than 2.5 cells to
+// it, the half length of the longest car, a bus, and a little more): a leaving car is in
 // the way of the next swipe until it is off the board.
 bool OnBoard(const MovableController& car) {
     const Level* level = LevelController::CurrentLevel();
     if (!level) return false;
     const glm::vec3 p = car.Position();
-    constexpr float kMargin = 2.f;
+    constexpr float kMargin = 2.5f;
     return p.x > -kMargin && p.x < static_cast<float>(level->size.x) + kMargin && p.z > -kMargin &&
            p.z < static_cast<float>(level->size.y) + kMargin;
 }
@@ -203,6 +204,71 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
     return false;
 }
 
+namespace {
+
+// The moving gates in the car's lines ahead of it in the move's direction.
+std::vector<ObstacleController*> gatesAhead(const MovableController& car,
+                                            const LevelSolver::Move& move) {
+    std::vector<ObstacleController*> gates;
+    const Level* level = LevelController::CurrentLevel();
+    if (!level || !car.Data()) return gates;
+    const MovableObjectData& d = *car.Data();
+    const int angle = LevelLoader::NormalisedAngle(d.angle);
+    const glm::ivec2 anchor = cellOf(car.Position(), car.offset, d.angle, level->size.y);
+    const std::vector<glm::ivec2> cells = d.MovableObject()->fieldElement.GetGridCells(anchor, angle);
+    const glm::ivec2 step = BoardModel::GridStep(move.direction);
+    for (const auto& o : LevelObjectsSpawner::obstacles) {
+        if (!o || !o->Data() || !o->Data()->Obstacle()->moving || !o->blockingCollider) continue;
+        const ObstacleData& g = *o->Data();
+        bool ahead = false;
+        for (glm::ivec2 gc : g.Obstacle()->fieldElement.GetGridCells(
+                 g.position, LevelLoader::NormalisedAngle(g.angle)))
+            for (glm::ivec2 c : cells)
+                for (int k = 1; k <= LevelLoader::kMaxBoardSide; ++k)
+                    ahead = ahead || c + step * k == gc;
+        if (ahead) gates.push_back(o.get());
+    }
+    return gates;
+}
+
+}  // namespace
+
+// A swipe that needs the gates up (or down) waits until they have just turned so: a
+// gate's phase then lasts longer than any slide across the board.
+bool ScenarioRunner::WaitForGates(gridlock::Engine& engine, const MovableController& car,
+                                  const LevelSolver::Move& move) {
+    const bool up = move.gates == GateUse::Closed;
+    const std::vector<ObstacleController*> gates = gatesAhead(car, move);
+    if (gates.empty()) return true;
+    auto state = [&](ObstacleController* g) { return g->blockingCollider->enabled(); };
+    bool last = state(gates.front());
+    for (int i = 0; i < kSettleTimeoutFrames; ++i) {
+        Step(engine);
+        const bool now = state(gates.front());
+        const bool turned = now == up && last != up;
+        last = now;
+        if (!turned) continue;
+        bool all = true;
+        for (ObstacleController* g : gates)
+            all = all && state(g) == up;
+        if (all) return true;
+    }
+    return false;
+}
+
+int ScenarioRunner::SwipesOnThisLevel() {
+    if (swipesLevel_ != GameController::CurrentLevelId()) {
+        swipesLevel_ = GameController::CurrentLevelId();
+        swipes_ = 0;
+    }
+    return swipes_;
+}
+
+void ScenarioRunner::CountSwipe() {
+    SwipesOnThisLevel();
+    ++swipes_;
+}
+
 bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
     const Level* current = LevelController::CurrentLevel();
     gridlock::Camera* camera = CameraController::MainCamera();
@@ -226,12 +292,17 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         board.movableObjects.push_back(d);
         cars.push_back(car);
     }
-    auto solution = LevelSolver::Solve(board);
-    if (!solution) {
+    const LevelSolver::Result result = LevelSolver::Solve(board);
+    if (result.verdict == LevelSolver::Verdict::Undecided) {
+        err << "solve: undecided: the search stopped at its limit after " << result.positions
+            << " positions\n";
+        return false;
+    }
+    if (result.verdict == LevelSolver::Verdict::NotSolvable) {
         err << "solve: the board cannot be cleared from here\n";
         return false;
     }
-    for (const LevelSolver::Move& move : solution->moves) {
+    for (const LevelSolver::Move& move : result.solution.moves) {
         if (!WaitUntilBoardSettles(engine)) {
             err << "solve: the board never came to rest\n";
             return false;
@@ -239,6 +310,11 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         MovableController* car = cars[static_cast<std::size_t>(move.car)].get();
         if (!car) {
             err << "solve: a car of the solution is gone from the board\n";
+            return false;
+        }
+        if (move.gates != GateUse::Any && !WaitForGates(engine, *car, move)) {
+            err << "solve: the gates on the way of car " << move.car << " never turned "
+                << (move.gates == GateUse::Closed ? "up" : "down") << "\n";
             return false;
         }
         const glm::vec3 before = car->Position();
@@ -252,6 +328,7 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             err << "solve: a car did not take its swipe at (" << from.x << ", " << from.y << ")\n";
             return false;
         }
+        CountSwipe();
     }
     // The last cars drive off; the level is won when the last one arrives.
     for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i)
@@ -327,9 +404,13 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
     } else if (c.name == "swipe-car") {
         int index = 0;
         parseInt(c.args[0], index);
-        return SwipeCar(engine, index, c.args[1], err);
+        if (!SwipeCar(engine, index, c.args[1], err)) return false;
+        CountSwipe();
+        return true;
     } else if (c.name == "state") {
-        out << StateLine() << std::endl;
+        nlohmann::json state = nlohmann::json::parse(StateLine());
+        state["swipes"] = SwipesOnThisLevel();
+        out << state.dump() << std::endl;
     } else if (c.name == "solve") {
         return Solve(engine, err);
     } else if (c.name == "screenshot") {

@@ -7,8 +7,11 @@
 //   drag X1 Y1 X2 Y2 SECONDS     a press, a drag over the time, a release
 //   swipe-car INDEX DIRECTION    drag the car at that index of the board's car list
 //                                (up, down, left or right on the screen)
-//   state                        print one JSON line describing the game
-//   solve                        play the current board's shortest solution
+//   state                        print one JSON line describing the game, with the swipes
+//                                this script played on the level now on the board
+//   solve                        play the current board's shortest solution, waiting for
+//                                the gates a swipe needs up or down; fails when the board
+//                                cannot be cleared or the search is undecided
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)
 //
@@ -20,11 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "game/level/level_solver.h"
+
 namespace gridlock {
 class Engine;
 }
 
 namespace Kestrel {
+
+class MovableController;
 
 class ScenarioRunner {
   public:
@@ -61,10 +68,16 @@ class ScenarioRunner {
     bool SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
                   std::ostream& err);
     bool Solve(gridlock::Engine& engine, std::ostream& err);
+    bool WaitForGates(gridlock::Engine& engine, const MovableController& car,
+                      const LevelSolver::Move& move);
+    int SwipesOnThisLevel();
+    void CountSwipe();
     bool WaitUntilBoardSettles(gridlock::Engine& engine);
 
     std::vector<Command> commands_;
     Display display_;
+    int swipes_ = 0;
+    int swipesLevel_ = -1;  // the level id the count belongs to
 };
 
 }  // namespace Kestrel

@@ -1,0 +1,80 @@
+#include "level_table.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace Kestrel::LevelTools {
+
+namespace {
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string positions(const Measures& m) {
+    return (m.reach.complete ? "" : "over ") + std::to_string(m.reach.positions);
+}
+
+std::string deadShare(const Measures& m) {
+    const double share = m.DeadShare();
+    return share < 0 ? "-" : fixed(share * 100.0, 1) + " %";
+}
+
+// "car2 x5, car3 x2" in the database's order of kinds.
+template <class Data>
+std::string kindsOf(const std::vector<Data>& placed) {
+    std::map<std::string, int> counts;
+    std::vector<std::string> order;
+    for (const Data& d : placed) {
+        if (counts[d.element->name]++ == 0) order.push_back(d.element->name);
+    }
+    std::string text;
+    for (const std::string& name : order)
+        text += (text.empty() ? "" : ", ") + name + " x" + std::to_string(counts[name]);
+    return text.empty() ? "-" : text;
+}
+
+}  // namespace
+
+std::string MeasuresLine(const Measures& m) {
+    std::ostringstream out;
+    out << VerdictName(m.judgement.verdict);
+    if (m.Solvable()) {
+        out << ": fewest swipes " << m.swipes;
+        if (m.judgement.hasGates)
+            out << " (" << (m.closedSwipes ? std::to_string(m.closedSwipes) : "none") << " with the gates closed)";
+        out << ", beyond one per car " << m.repositioning << ", dependency layers " << m.layers
+            << ", cars free at the start " << m.freeAtStart << ", reachable positions "
+            << positions(m) << ", dead ends " << deadShare(m) << ", difficulty " << fixed(m.score, 1);
+    }
+    return out.str();
+}
+
+std::string MeasuresTable(const LevelDatabase& db, const std::vector<Measures>& measures) {
+    std::ostringstream out;
+    out << "| Level | Board | Cars | Obstacles | Verdict | Fewest swipes | Gates closed | Beyond one "
+           "per car | Layers | Free at start | Positions | Dead ends | Difficulty |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i < measures.size() && i < db.levels.size(); ++i) {
+        const Level& level = db.levels[i];
+        const Measures& m = measures[i];
+        out << "| " << i + 1 << " | " << level.size.x << " x " << level.size.y << " | "
+            << kindsOf(level.movableObjects) << " | " << kindsOf(level.obstacles) << " | "
+            << VerdictName(m.judgement.verdict) << " | ";
+        if (m.Solvable()) {
+            out << m.swipes << " | "
+                << (m.judgement.hasGates ? (m.closedSwipes ? std::to_string(m.closedSwipes) : "none")
+                                         : "-")
+                << " | " << m.repositioning << " | " << m.layers << " | " << m.freeAtStart << " | "
+                << positions(m) << " | " << deadShare(m) << " | " << fixed(m.score, 1) << " |\n";
+        } else {
+            out << "- | - | - | - | " << m.freeAtStart << " | - | - | - |\n";
+        }
+    }
+    return out.str();
+}
+
+}  // namespace Kestrel::LevelTools
