@@ -1,10 +1,12 @@
 #include "level_generator.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "game/level/board_model.h"
 #include "game/level/level_loader.h"
 #include "game/level/level_solver.h"
+#include "game/level/search_board.h"
 #include "level_measures.h"
 #include "platform/core/random.h"
 
@@ -115,8 +117,15 @@ bool unslide(gridlock::Random& rng, Level& level) {
 // obstacle from the budget, or nothing when it is spent); one of the four gets room to
 // slide L cells back before its stopper, so that one swipe aside opens the lock. Placed
 // turned and mirrored at random; false when it does not fit.
-bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, int length,
-               std::vector<const Obstacle*>& stoppers) {
+struct LockPlacement {
+    glm::ivec2 origin;
+    int turn = 0;
+    bool mirror = false;
+    int roomy = 0;
+};
+
+bool placeLockAt(const LockPlacement& at, Level& level, const MovableObject* car, int length,
+                 std::vector<const Obstacle*>& stoppers) {
     const int L = length, n = L + 1;
     // In the square's own frame: anchor cell, angle, and the cell beyond its back end.
     struct Piece {
@@ -130,9 +139,9 @@ bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, in
         {{1, L}, 270, {L + 1, L}, {1, 0}},    // row L, cols 1..L, leaves right
         {{0, 1}, 0, {0, L + 1}, {0, 1}},      // col 0, rows 1..L, leaves down
     };
-    const int turn = rng.range(0, 4);
-    const bool mirror = rng.range(0, 2) == 1;
-    const int roomy = rng.range(0, 4);
+    const int turn = at.turn;
+    const bool mirror = at.mirror;
+    const int roomy = at.roomy;
     // Square frame to board: mirror, then a quarter turn a number of times about the square.
     auto map = [&](glm::ivec2 c) {
         if (mirror) c.x = n - 1 - c.x;
@@ -140,7 +149,7 @@ bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, in
             c = {n - 1 - c.y, c.x};
         return c;
     };
-    const glm::ivec2 origin{rng.range(-1, level.size.x), rng.range(-1, level.size.y)};
+    const glm::ivec2 origin = at.origin;
     Level trial = level;
     std::vector<const Obstacle*> left = stoppers;
     for (int i = 0; i < 4; ++i) {
@@ -161,20 +170,69 @@ bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, in
         d.angle = lo.x == hi.x ? 0 : 270;
         if (!fits(trial, taken(trial, nullptr), d)) return false;
         trial.movableObjects.push_back(d);
-        if (left.empty()) continue;
+        const glm::ivec2 outward = map(p.back) - map(p.back - p.outward);
+        const glm::ivec2 at = origin + map(p.back) + (i == roomy ? outward * L : glm::ivec2(0));
+        if (at.x < 0 || at.y < 0 || at.x >= trial.size.x || at.y >= trial.size.y) return false;
+        if (taken(trial, nullptr)[static_cast<std::size_t>(at.y * trial.size.x + at.x)]) continue;
+        if (left.empty()) return false;
         ObstacleData stop;
         stop.element = left.back();
-        const glm::ivec2 outward = map(p.back) - map(p.back - p.outward);
-        stop.position = origin + map(p.back) + (i == roomy ? outward * L : glm::ivec2(0));
+        stop.position = at;
         // A longer stopper reaches away from the car.
         stop.angle = outward.y > 0 ? 0 : outward.y < 0 ? 180 : outward.x > 0 ? 270 : 90;
-        if (fits(trial, taken(trial, nullptr), stop)) {
-            trial.obstacles.push_back(stop);
-            left.pop_back();
-        }
+        if (!fits(trial, taken(trial, nullptr), stop)) return false;
+        trial.obstacles.push_back(stop);
+        left.pop_back();
     }
+    if (SearchBoard(trial, GateRule::Closed).HasStuckCar()) return false;
     level = trial;
     stoppers = left;
+    return true;
+}
+
+// Tries random places first, then every place in turn from a random start.
+bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, int length,
+               std::vector<const Obstacle*>& stoppers) {
+    auto random = [&] {
+        return LockPlacement{{rng.range(-1, level.size.x), rng.range(-1, level.size.y)},
+                             rng.range(0, 4), rng.range(0, 2) == 1, rng.range(0, 4)};
+    };
+    for (int tries = 0; tries < 20; ++tries)
+        if (placeLockAt(random(), level, car, length, stoppers)) return true;
+    LockPlacement at = random();
+    const int cells = (level.size.x + 1) * (level.size.y + 1);
+    const int first = rng.range(0, cells);
+    for (int k = 0; k < cells; ++k) {
+        const int i = (first + k) % cells;
+        at.origin = {i % (level.size.x + 1) - 1, i / (level.size.x + 1) - 1};
+        for (int turn = 0; turn < 4; ++turn) {
+            at.turn = turn;
+            if (placeLockAt(at, level, car, length, stoppers)) return true;
+        }
+    }
+    return false;
+}
+
+// Takes four cars of one length off and lays them down again as a lock.
+bool relock(gridlock::Random& rng, Level& level) {
+    std::vector<MovableObjectData>& cars = level.movableObjects;
+    if (cars.size() < 4) return false;
+    const MovableObject* kind = cars[static_cast<std::size_t>(rng.range(0, static_cast<int>(cars.size())))].element;
+    std::vector<std::size_t> same;
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        if (cars[i].element == kind) same.push_back(i);
+    if (same.size() < 4 || kind->Size().x != 1) return false;
+    for (int k = 0; k < 4; ++k)
+        std::swap(same[static_cast<std::size_t>(k)],
+                  same[static_cast<std::size_t>(rng.range(k, static_cast<int>(same.size())))]);
+    Level trial = level;
+    std::vector<std::size_t> out(same.begin(), same.begin() + 4);
+    std::sort(out.rbegin(), out.rend());
+    for (std::size_t i : out)
+        trial.movableObjects.erase(trial.movableObjects.begin() + static_cast<std::ptrdiff_t>(i));
+    std::vector<const Obstacle*> none;
+    if (!placeLock(rng, trial, kind, kind->Size().y, none)) return false;
+    level = trial;
     return true;
 }
 
@@ -185,6 +243,7 @@ bool mutate(gridlock::Random& rng, Level& level) {
     const int obstacles = static_cast<int>(level.obstacles.size());
     const int pick = rng.range(0, cars + obstacles);
     const int kind = rng.range(0, 10);
+    if (rng.range(0, 10) == 0) return relock(rng, level);
     if (rng.range(0, 2) == 0) return unslide(rng, level);
     auto change = [&](auto& d) {
         const std::vector<bool> t = taken(level, &d);
@@ -229,10 +288,21 @@ struct Rating {
 // or not the level can be cleared yet.
 Rating rateLocks(const Level& level) {
     Rating r;
-    const int bound = LevelSolver::LowerBound(level, GateRule::Closed);
-    if (bound < 0) return r;
+    const SearchBoard board(level, GateRule::Closed);
+    if (!board.Supported()) return r;
+    int walledIn = 0;
+    for (int i = 0; i < board.CarCount(); ++i)
+        walledIn += !board.car(i).exitLow && !board.car(i).exitHigh ? 1 : 0;
     r.valid = true;
-    r.value = static_cast<long long>(bound - static_cast<int>(level.movableObjects.size())) * 100 -
+    // The locks are counted among the cars that have a way out at all.
+    Level open = level;
+    open.movableObjects.clear();
+    for (int i = 0; i < board.CarCount(); ++i)
+        if (board.car(i).exitLow || board.car(i).exitHigh)
+            open.movableObjects.push_back(level.movableObjects[static_cast<std::size_t>(i)]);
+    const int bound = LevelSolver::LowerBound(open, GateRule::Closed);
+    r.value = -100000LL * walledIn +
+              static_cast<long long>(bound - static_cast<int>(open.movableObjects.size())) * 100 -
               FreeAtStart(level);
     return r;
 }
@@ -309,12 +379,8 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
         for (int lock = 0; lock < wantedLocks; ++lock) {
             const bool useLong = longLeft >= 4 && (shortLeft < 4 || rng.range(0, 2) == 0);
             if (!useLong && shortLeft < 4) break;
-            for (int tries = 0; tries < 30; ++tries) {
-                if (placeLock(rng, level, useLong ? car3 : car2, useLong ? 3 : 2, stoppers)) {
-                    (useLong ? longLeft : shortLeft) -= 4;
-                    break;
-                }
-            }
+            if (placeLock(rng, level, useLong ? car3 : car2, useLong ? 3 : 2, stoppers))
+                (useLong ? longLeft : shortLeft) -= 4;
         }
         int cones = 0, barriers = 0, blocks = 0;
         for (const Obstacle* k : stoppers) {
@@ -327,17 +393,23 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
             for (int i = 0; i < count && ok; ++i) {
                 typename std::decay_t<decltype(list)>::value_type d;
                 d.element = kind;
-                ok = placeAnywhere(rng, level, taken(level, nullptr), d);
-                if (ok) list.push_back(d);
+                for (int tries = 0; tries < 20; ++tries) {
+                    ok = placeAnywhere(rng, level, taken(level, nullptr), d);
+                    if (!ok) break;
+                    list.push_back(d);
+                    if (!SearchBoard(level, GateRule::Closed).HasStuckCar()) break;
+                    list.pop_back();
+                    ok = false;
+                }
             }
         };
+        add(level.movableObjects, car4, o.buses);
+        add(level.movableObjects, car3, longLeft);
+        add(level.movableObjects, car2, shortLeft);
         add(level.obstacles, block, blocks);
         add(level.obstacles, cone, cones);
         add(level.obstacles, barrier, barriers);
         add(level.obstacles, gate, o.gates);
-        add(level.movableObjects, car4, o.buses);
-        add(level.movableObjects, car3, longLeft);
-        add(level.movableObjects, car2, shortLeft);
         if (!ok) continue;
         rating = rateLocks(level);
         if (rating.valid) current = level;
