@@ -50,7 +50,7 @@ gridlock::Template CarTemplate(int length) {
 }
 
 std::vector<gridlock::Template> DefaultCarTemplates() {
-    return {CarTemplate(2), CarTemplate(3)};
+    return {CarTemplate(2), CarTemplate(3), CarTemplate(4)};
 }
 
 }  // namespace Kestrel::Content
