@@ -55,6 +55,20 @@ std::string MeasuresLine(const Measures& m) {
 
 std::string MeasuresTable(const LevelDatabase& db, const std::vector<Measures>& measures) {
     std::ostringstream out;
+    out << "# Levels\n\n"
+           "The shipped levels in play order, measured by the level tools. This page is written by\n"
+           "`levels check --write-table docs/levels.md` and checked by `levels check` in the test\n"
+           "suite: change a level, then write it anew.\n\n"
+           "- Fewest swipes: with each swipe timed to the gates it meets; Gates closed: with every\n"
+           "  gate a wall (a dash when the level has none).\n"
+           "- Beyond one per car: swipes that move a car aside instead of off the board.\n"
+           "- Layers: rounds of the best solution, a swipe going one round after the last earlier\n"
+           "  swipe whose cells it touches.\n"
+           "- Free at start: cars that can leave with their first swipe.\n"
+           "- Positions: reachable positions (the start and the empty board included), counted up\n"
+           "  to a limit; Dead ends: the share of them from which the board cannot be cleared.\n"
+           "- Difficulty: fewest swipes + 2 x beyond one per car + layers - free at start / 2 +\n"
+           "  10 x dead-end share (taken as 0 where not counted).\n\n";
     out << "| Level | Board | Cars | Obstacles | Verdict | Fewest swipes | Gates closed | Beyond one "
            "per car | Layers | Free at start | Positions | Dead ends | Difficulty |\n"
         << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
