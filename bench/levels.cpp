@@ -69,7 +69,8 @@ void BM_EveryShippedLevel(benchmark::State& state) {
         positions = 0;
         for (const Level& level : db.levels) {
             LevelSolver::Result r = LevelSolver::Solve(level);
-            if (r.verdict != LevelSolver::Verdict::Solved) state.SkipWithError("a level was not solved");
+            if (r.verdict != LevelSolver::Verdict::Solved)
+                state.SkipWithError("a level was not solved");
             positions += r.positions;
             peak = std::max(peak, r.peakBytes);
             benchmark::DoNotOptimize(r);

@@ -215,7 +215,8 @@ std::vector<ObstacleController*> gatesAhead(const MovableController& car,
     const MovableObjectData& d = *car.Data();
     const int angle = LevelLoader::NormalisedAngle(d.angle);
     const glm::ivec2 anchor = cellOf(car.Position(), car.offset, d.angle, level->size.y);
-    const std::vector<glm::ivec2> cells = d.MovableObject()->fieldElement.GetGridCells(anchor, angle);
+    const std::vector<glm::ivec2> cells =
+        d.MovableObject()->fieldElement.GetGridCells(anchor, angle);
     const glm::ivec2 step = BoardModel::GridStep(move.direction);
     for (const auto& o : LevelObjectsSpawner::obstacles) {
         if (!o || !o->Data() || !o->Data()->Obstacle()->moving || !o->blockingCollider) continue;

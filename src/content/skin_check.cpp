@@ -13,9 +13,8 @@ namespace {
 // The kinds of one list against the table size of every skin of their tab.
 template <class Kind, class Table>
 void checkKinds(const std::vector<Kind>& kinds, const char* list, const char* what,
-                const char* placed,
-                const std::vector<const gridlock::Template*>& skins, int (*tableSize)(const Table&),
-                std::vector<ContentError>& errors) {
+                const char* placed, const std::vector<const gridlock::Template*>& skins,
+                int (*tableSize)(const Table&), std::vector<ContentError>& errors) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         for (const gridlock::Template* skin : skins) {
             const Table* table = skin->data<Table>();
@@ -23,10 +22,11 @@ void checkKinds(const std::vector<Kind>& kinds, const char* list, const char* wh
             if (kinds[i].shopIndex < size) continue;
             errors.push_back({LevelLoader::kDatabaseFile,
                               std::string(list) + "[" + std::to_string(i) + "].shopIndex",
-                              std::string(what) + " kind \"" + kinds[i].name + "\" has shop index " +
-                                  std::to_string(kinds[i].shopIndex) + ", but the skin \"" +
-                                  skin->name() + "\" has " + std::to_string(size) +
-                                  " templates: its " + std::string(placed) + " would be left off the board"});
+                              std::string(what) + " kind \"" + kinds[i].name +
+                                  "\" has shop index " + std::to_string(kinds[i].shopIndex) +
+                                  ", but the skin \"" + skin->name() + "\" has " +
+                                  std::to_string(size) + " templates: its " + std::string(placed) +
+                                  " would be left off the board"});
         }
     }
 }

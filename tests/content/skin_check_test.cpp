@@ -45,7 +45,8 @@ TEST(SkinCheck, AKindPastTheEndOfASkinsTableIsAnError) {
 }
 
 TEST(SkinCheck, TheGameDoesNotStartWithAKindWithoutATemplate) {
-    const fs::path root = fs::temp_directory_path() / ("gridlock-skins-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("gridlock-skins-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::copy(gridlock::AssetFolder::root(), root, fs::copy_options::recursive);
     std::ifstream in(root / LevelLoader::kDatabaseFile);

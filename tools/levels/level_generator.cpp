@@ -134,10 +134,10 @@ bool placeLockAt(const LockPlacement& at, Level& level, const MovableObject* car
         glm::ivec2 back, outward;
     };
     const Piece pieces[4] = {
-        {{0, 0}, 270, {-1, 0}, {-1, 0}},     // row 0, cols 0..L-1, leaves left
-        {{L, 0}, 0, {L, -1}, {0, -1}},        // col L, rows 0..L-1, leaves up
-        {{1, L}, 270, {L + 1, L}, {1, 0}},    // row L, cols 1..L, leaves right
-        {{0, 1}, 0, {0, L + 1}, {0, 1}},      // col 0, rows 1..L, leaves down
+        {{0, 0}, 270, {-1, 0}, {-1, 0}},    // row 0, cols 0..L-1, leaves left
+        {{L, 0}, 0, {L, -1}, {0, -1}},      // col L, rows 0..L-1, leaves up
+        {{1, L}, 270, {L + 1, L}, {1, 0}},  // row L, cols 1..L, leaves right
+        {{0, 1}, 0, {0, L + 1}, {0, 1}},    // col 0, rows 1..L, leaves down
     };
     const int turn = at.turn;
     const bool mirror = at.mirror;
@@ -158,7 +158,8 @@ bool placeLockAt(const LockPlacement& at, Level& level, const MovableObject* car
         // then read back from the mapped cells.
         std::vector<glm::ivec2> cells;
         for (int j = 0; j < L; ++j)
-            cells.push_back(p.angle == 0 ? p.anchor + glm::ivec2(0, j) : p.anchor + glm::ivec2(j, 0));
+            cells.push_back(p.angle == 0 ? p.anchor + glm::ivec2(0, j)
+                                         : p.anchor + glm::ivec2(j, 0));
         glm::ivec2 lo = map(cells[0]), hi = lo;
         for (glm::ivec2 c : cells) {
             lo = glm::min(lo, map(c));
@@ -171,13 +172,15 @@ bool placeLockAt(const LockPlacement& at, Level& level, const MovableObject* car
         if (!fits(trial, taken(trial, nullptr), d)) return false;
         trial.movableObjects.push_back(d);
         const glm::ivec2 outward = map(p.back) - map(p.back - p.outward);
-        const glm::ivec2 at = origin + map(p.back) + (i == roomy ? outward * L : glm::ivec2(0));
-        if (at.x < 0 || at.y < 0 || at.x >= trial.size.x || at.y >= trial.size.y) return false;
-        if (taken(trial, nullptr)[static_cast<std::size_t>(at.y * trial.size.x + at.x)]) continue;
+        const glm::ivec2 cell = origin + map(p.back) + (i == roomy ? outward * L : glm::ivec2(0));
+        if (cell.x < 0 || cell.y < 0 || cell.x >= trial.size.x || cell.y >= trial.size.y)
+            return false;
+        if (taken(trial, nullptr)[static_cast<std::size_t>(cell.y * trial.size.x + cell.x)])
+            continue;
         if (left.empty()) return false;
         ObstacleData stop;
         stop.element = left.back();
-        stop.position = at;
+        stop.position = cell;
         // A longer stopper reaches away from the car.
         stop.angle = outward.y > 0 ? 0 : outward.y < 0 ? 180 : outward.x > 0 ? 270 : 90;
         if (!fits(trial, taken(trial, nullptr), stop)) return false;
@@ -195,7 +198,9 @@ bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, in
                std::vector<const Obstacle*>& stoppers) {
     auto random = [&] {
         return LockPlacement{{rng.range(-1, level.size.x), rng.range(-1, level.size.y)},
-                             rng.range(0, 4), rng.range(0, 2) == 1, rng.range(0, 4)};
+                             rng.range(0, 4),
+                             rng.range(0, 2) == 1,
+                             rng.range(0, 4)};
     };
     for (int tries = 0; tries < 20; ++tries)
         if (placeLockAt(random(), level, car, length, stoppers)) return true;
@@ -217,7 +222,8 @@ bool placeLock(gridlock::Random& rng, Level& level, const MovableObject* car, in
 bool relock(gridlock::Random& rng, Level& level) {
     std::vector<MovableObjectData>& cars = level.movableObjects;
     if (cars.size() < 4) return false;
-    const MovableObject* kind = cars[static_cast<std::size_t>(rng.range(0, static_cast<int>(cars.size())))].element;
+    const MovableObject* kind =
+        cars[static_cast<std::size_t>(rng.range(0, static_cast<int>(cars.size())))].element;
     std::vector<std::size_t> same;
     for (std::size_t i = 0; i < cars.size(); ++i)
         if (cars[i].element == kind) same.push_back(i);
@@ -375,6 +381,10 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
             stoppers.push_back(barrier);
         for (int i = 0; i < o.cones; ++i)
             stoppers.push_back(cone);
+        // Gates first: a lock held by a gate opens without a swipe aside when the gate is
+        // down, the shortcut a timed swipe takes.
+        for (int i = 0; i < o.gates; ++i)
+            stoppers.push_back(gate);
         int shortLeft = o.cars - o.longCars - o.buses, longLeft = o.longCars;
         for (int lock = 0; lock < wantedLocks; ++lock) {
             const bool useLong = longLeft >= 4 && (shortLeft < 4 || rng.range(0, 2) == 0);
@@ -382,11 +392,12 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
             if (placeLock(rng, level, useLong ? car3 : car2, useLong ? 3 : 2, stoppers))
                 (useLong ? longLeft : shortLeft) -= 4;
         }
-        int cones = 0, barriers = 0, blocks = 0;
+        int cones = 0, barriers = 0, blocks = 0, gates = 0;
         for (const Obstacle* k : stoppers) {
             cones += k == cone;
             barriers += k == barrier;
             blocks += k == block;
+            gates += k == gate;
         }
         bool ok = true;
         auto add = [&](auto& list, auto kind, int count) {
@@ -409,7 +420,7 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
         add(level.obstacles, block, blocks);
         add(level.obstacles, cone, cones);
         add(level.obstacles, barrier, barriers);
-        add(level.obstacles, gate, o.gates);
+        add(level.obstacles, gate, gates);
         if (!ok) continue;
         rating = rateLocks(level);
         if (rating.valid) current = level;

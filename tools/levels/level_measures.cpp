@@ -29,9 +29,13 @@ int FreeAtStart(const Level& level) {
 int DependencyLayers(const Level& level, const LevelSolver::Solution& solution) {
     BoardModel board(level);
     const glm::ivec2 size = level.size;
-    auto inside = [&](glm::ivec2 c) { return c.x >= 0 && c.y >= 0 && c.x < size.x && c.y < size.y; };
+    auto inside = [&](glm::ivec2 c) {
+        return c.x >= 0 && c.y >= 0 && c.x < size.x && c.y < size.y;
+    };
     std::vector<int> lastRound(static_cast<std::size_t>(size.x * size.y), 0);
-    auto at = [&](glm::ivec2 c) -> int& { return lastRound[static_cast<std::size_t>(c.y * size.x + c.x)]; };
+    auto at = [&](glm::ivec2 c) -> int& {
+        return lastRound[static_cast<std::size_t>(c.y * size.x + c.x)];
+    };
     int layers = 0;
     for (const LevelSolver::Move& move : solution.moves) {
         const std::vector<glm::ivec2> before = board.CarCells(move.car);

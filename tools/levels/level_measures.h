@@ -15,8 +15,8 @@ namespace Kestrel::LevelTools {
 struct Measures {
     LevelSolver::Judgement judgement;
     int cars = 0;
-    int swipes = 0;        // the fewest, gates timed
-    int closedSwipes = 0;  // the fewest with every gate closed; 0 when that cannot be done
+    int swipes = 0;         // the fewest, gates timed
+    int closedSwipes = 0;   // the fewest with every gate closed; 0 when that cannot be done
     int repositioning = 0;  // swipes - cars
     int layers = 0;
     int freeAtStart = 0;
@@ -34,7 +34,7 @@ struct Measures {
 struct MeasureLimits {
     LevelSolver::Limits solve;
     // Positions counted for the dead-end share; a bigger space is reported as "more than".
-    std::size_t explorePositions = 300'000;
+    std::size_t explorePositions = 100'000;
 };
 
 Measures Measure(const Level& level, const MeasureLimits& limits = {});

@@ -45,10 +45,12 @@ std::string MeasuresLine(const Measures& m) {
     if (m.Solvable()) {
         out << ": fewest swipes " << m.swipes;
         if (m.judgement.hasGates)
-            out << " (" << (m.closedSwipes ? std::to_string(m.closedSwipes) : "none") << " with the gates closed)";
+            out << " (" << (m.closedSwipes ? std::to_string(m.closedSwipes) : "none")
+                << " with the gates closed)";
         out << ", beyond one per car " << m.repositioning << ", dependency layers " << m.layers
             << ", cars free at the start " << m.freeAtStart << ", reachable positions "
-            << positions(m) << ", dead ends " << deadShare(m) << ", difficulty " << fixed(m.score, 1);
+            << positions(m) << ", dead ends " << deadShare(m) << ", difficulty "
+            << fixed(m.score, 1);
     }
     return out.str();
 }
@@ -56,10 +58,12 @@ std::string MeasuresLine(const Measures& m) {
 std::string MeasuresTable(const LevelDatabase& db, const std::vector<Measures>& measures) {
     std::ostringstream out;
     out << "# Levels\n\n"
-           "The shipped levels in play order, measured by the level tools. This page is written by\n"
+           "The shipped levels in play order, measured by the level tools. This page is written "
+           "by\n"
            "`levels check --write-table docs/levels.md` and checked by `levels check` in the test\n"
            "suite: change a level, then write it anew.\n\n"
-           "- Fewest swipes: with each swipe timed to the gates it meets; Gates closed: with every\n"
+           "- Fewest swipes: with each swipe timed to the gates it meets; Gates closed: with "
+           "every\n"
            "  gate a wall (a dash when the level has none).\n"
            "- Beyond one per car: swipes that move a car aside instead of off the board.\n"
            "- Layers: rounds of the best solution, a swipe going one round after the last earlier\n"
@@ -69,7 +73,8 @@ std::string MeasuresTable(const LevelDatabase& db, const std::vector<Measures>& 
            "  to a limit; Dead ends: the share of them from which the board cannot be cleared.\n"
            "- Difficulty: fewest swipes + 2 x beyond one per car + layers - free at start / 2 +\n"
            "  10 x dead-end share (taken as 0 where not counted).\n\n";
-    out << "| Level | Board | Cars | Obstacles | Verdict | Fewest swipes | Gates closed | Beyond one "
+    out << "| Level | Board | Cars | Obstacles | Verdict | Fewest swipes | Gates closed | Beyond "
+           "one "
            "per car | Layers | Free at start | Positions | Dead ends | Difficulty |\n"
         << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < measures.size() && i < db.levels.size(); ++i) {
@@ -80,8 +85,9 @@ std::string MeasuresTable(const LevelDatabase& db, const std::vector<Measures>& 
             << VerdictName(m.judgement.verdict) << " | ";
         if (m.Solvable()) {
             out << m.swipes << " | "
-                << (m.judgement.hasGates ? (m.closedSwipes ? std::to_string(m.closedSwipes) : "none")
-                                         : "-")
+                << (m.judgement.hasGates
+                        ? (m.closedSwipes ? std::to_string(m.closedSwipes) : "none")
+                        : "-")
                 << " | " << m.repositioning << " | " << m.layers << " | " << m.freeAtStart << " | "
                 << positions(m) << " | " << deadShare(m) << " | " << fixed(m.score, 1) << " |\n";
         } else {

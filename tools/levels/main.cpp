@@ -42,7 +42,8 @@ int check(const std::string& assets, const CheckOptions& o) {
         std::cerr << "levels: " << e.message() << "\n";
         ok = false;
     }
-    if (auto warning = LevelLoader::CountWarning(db)) std::cerr << "levels: warning: " << *warning << "\n";
+    if (auto warning = LevelLoader::CountWarning(db))
+        std::cerr << "levels: warning: " << *warning << "\n";
     MeasureLimits limits;
     limits.solve.positions = o.positions;
     std::vector<Measures> all;
@@ -99,7 +100,8 @@ int solve(const std::string& assets, int index, std::size_t positions) {
             std::cout << " (" << j.closed.solution.Swipes() << " with the gates closed)";
     }
     std::cout << "\n";
-    if (best.verdict == LevelSolver::Verdict::Undecided || j.closed.verdict == LevelSolver::Verdict::Undecided)
+    if (best.verdict == LevelSolver::Verdict::Undecided ||
+        j.closed.verdict == LevelSolver::Verdict::Undecided)
         std::cout << "the search stopped at its limit of " << positions
                   << " positions; --positions raises it\n";
     for (const LevelSolver::Move& m : best.solution.moves) {
@@ -138,8 +140,10 @@ int generate(const std::string& assets, const GeneratorOptions& o, const std::st
 int main(int argc, char** argv) {
     CLI::App app{
         "Gridlock level tools.\n"
-        "  levels check                 prove every level solvable and print the table of measures\n"
-        "  levels solve LEVEL           the fewest swipes of level LEVEL (1 is the first) and a solution\n"
+        "  levels check                 prove every level solvable and print the table of "
+        "measures\n"
+        "  levels solve LEVEL           the fewest swipes of level LEVEL (1 is the first) and a "
+        "solution\n"
         "  levels generate [options]    search for a new level and print it as a level file\n"
         "Each command lists what it takes with --help (levels generate --help)."};
     app.require_subcommand(1);
@@ -176,7 +180,9 @@ int main(int argc, char** argv) {
     auto* generateCmd = app.add_subcommand(
         "generate",
         "Searches for a level of the given size, kinds and difficulty, reproducibly from --seed; "
-        "prints it as a level file and its measures. Exits 1 when the minimums were not met.");
+        "prints it as a level file and its measures. Exits 1 when the minimums were not met. "
+        "Takes --width, --height, --cars, --long-cars, --buses, --cones, --barriers, --blocks, "
+        "--gates, --min-swipes, --min-repositioning, --gate-shortcut, --steps, --seed, --out.");
     generateCmd->add_option("--width", gen.width, "board columns")->check(CLI::Range(3, 30));
     generateCmd->add_option("--height", gen.height, "board rows")->check(CLI::Range(3, 30));
     generateCmd->add_option("--cars", gen.cars, "cars in all")->check(CLI::Range(1, 64));
@@ -189,8 +195,9 @@ int main(int argc, char** argv) {
     generateCmd->add_option("--gates", gen.gates, "moving gates")->check(CLI::Range(0, 10));
     generateCmd->add_option("--min-swipes", gen.minSwipes, "fewest swipes wanted at least")
         ->check(CLI::Range(1, 200));
-    generateCmd->add_option("--min-repositioning", gen.minRepositioning,
-                            "swipes beyond one per car wanted at least")
+    generateCmd
+        ->add_option("--min-repositioning", gen.minRepositioning,
+                     "swipes beyond one per car wanted at least")
         ->check(CLI::Range(0, 200));
     generateCmd->add_flag("--gate-shortcut", gen.gateShortcut,
                           "an open gate must save swipes over the gates closed");

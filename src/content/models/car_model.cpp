@@ -189,16 +189,14 @@ void addCityBus(MeshBuilder& b, const Frame& f) {
                   {f.width - 0.02f, height, front - back}, 0.12f, 2, f.body);
     addBox(b, {0.f, top - 0.22f, -0.1f}, {f.width, 0.24f, f.length - 0.7f}, P::kGlass);
     addBox(b, {0.f, top - 0.24f, front - 0.005f}, {f.width - 0.12f, 0.32f, 0.04f}, P::kGlass);
-    addBox(b, {0.f, top - 0.06f, front + 0.002f}, {f.width - 0.3f, 0.07f, 0.03f},
-           P::kSignYellow);
+    addBox(b, {0.f, top - 0.06f, front + 0.002f}, {f.width - 0.3f, 0.07f, 0.03f}, P::kSignYellow);
     addBox(b, {0.f, top - 0.22f, back + 0.005f}, {0.5f, 0.18f, 0.04f}, P::kGlass);
     // Two doors on the right side, a white band under the windows, a pale roof with vents.
     for (float z : {front - 0.45f, -0.25f})
         addBox(b, {f.width * 0.5f + 0.002f, f.tubTop + 0.2f, z}, {0.01f, 0.42f, 0.3f}, P::kTrim);
-    addBox(b, {0.f, top - 0.38f, 0.f}, {f.width + 0.004f, 0.04f, f.length - 0.3f},
-           P::kWhitePaint);
-    addRoundedBox(b, {0.f, top + 0.01f, 0.f}, {f.width - 0.16f, 0.05f, f.length - 0.5f}, 0.02f,
-                  1, P::kWhitePaint);
+    addBox(b, {0.f, top - 0.38f, 0.f}, {f.width + 0.004f, 0.04f, f.length - 0.3f}, P::kWhitePaint);
+    addRoundedBox(b, {0.f, top + 0.01f, 0.f}, {f.width - 0.16f, 0.05f, f.length - 0.5f}, 0.02f, 1,
+                  P::kWhitePaint);
     for (float z : {-0.9f, 0.5f})
         addBox(b, {0.f, top + 0.05f, z}, {0.3f, 0.05f, 0.3f}, P::kTrim);
 }
@@ -216,8 +214,8 @@ void addTruck(MeshBuilder& b, const Frame& f) {
                   {f.width, boxHeight, boxFront - boxBack}, 0.06f, 1, P::kWhitePaint);
     addBox(b, {0.f, f.tubTop + boxHeight * 0.45f, (boxFront + boxBack) * 0.5f},
            {f.width + 0.006f, 0.14f, boxFront - boxBack - 0.1f}, f.body);
-    addBox(b, {0.f, f.tubTop + boxHeight * 0.5f, boxBack - 0.004f}, {0.02f, boxHeight - 0.1f, 0.01f},
-           P::kTrim);
+    addBox(b, {0.f, f.tubTop + boxHeight * 0.5f, boxBack - 0.004f},
+           {0.02f, boxHeight - 0.1f, 0.01f}, P::kTrim);
 }
 
 int wrapStyle(int style, int count) {

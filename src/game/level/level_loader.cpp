@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -145,9 +145,9 @@ std::optional<Data> readPlaced(const std::string& file, const json& e, const std
         return std::nullopt;
     }
     if (!LevelLoader::IsLegalAngle(d.angle)) {
-        faults.push_back({file, join(at, "angle"),
-                          std::to_string(d.angle) +
-                              " is not one of 0, 90, 180, 270, -90, -180, -270"});
+        faults.push_back(
+            {file, join(at, "angle"),
+             std::to_string(d.angle) + " is not one of 0, 90, 180, 270, -90, -180, -270"});
         return std::nullopt;
     }
     const std::vector<glm::ivec2> cells =

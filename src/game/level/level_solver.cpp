@@ -40,7 +40,8 @@ LevelSolver::Move decodeMove(const SearchBoard& board, std::uint16_t code) {
 class Frontier {
   public:
     void Push(int key, int depth, std::uint32_t node) {
-        if (key >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(key) + 1);
+        if (key >= static_cast<int>(buckets_.size()))
+            buckets_.resize(static_cast<std::size_t>(key) + 1);
         Bucket& b = buckets_[static_cast<std::size_t>(key)];
         if (depth >= static_cast<int>(b.byDepth.size()))
             b.byDepth.resize(static_cast<std::size_t>(depth) + 1);
@@ -115,9 +116,7 @@ LevelSolver::Result search(const Level& level, GateRule rule, LevelSolver::Limit
     nodes.push_back(start);
     frontier.Push(start.bound, 0, 0);
 
-    auto bytes = [&] {
-        return set.Bytes() + nodes.capacity() * sizeof(Node) + frontier.Bytes();
-    };
+    auto bytes = [&] { return set.Bytes() + nodes.capacity() * sizeof(Node) + frontier.Bytes(); };
     auto finish = [&](Verdict verdict) {
         result.verdict = verdict;
         result.positions = set.Count();
@@ -286,7 +285,8 @@ LevelSolver::Reach LevelSolver::Explore(const Level& level, GateRule rule, Limit
         }
     }
     reach.deadEnds = set.Count() - cleared;
-    reach.peakBytes = bytes() + (inStart.size() + from.size() + fill.size()) * sizeof(std::uint32_t);
+    reach.peakBytes =
+        bytes() + (inStart.size() + from.size() + fill.size()) * sizeof(std::uint32_t);
     return reach;
 }
 

@@ -42,7 +42,7 @@ class LevelSolver {
 
     struct Result {
         Verdict verdict = Verdict::Undecided;
-        Solution solution;         // the fewest swipes, when solved
+        Solution solution;          // the fewest swipes, when solved
         std::size_t positions = 0;  // positions the search stored
         std::size_t peakBytes = 0;  // memory the search held at its largest
     };
@@ -70,7 +70,12 @@ class LevelSolver {
     // For a level with moving gates, whether it is won with the gates closed (a player may
     // still save swipes by timing them), only by driving through an open gate, or not at
     // all. A level without gates is judged as if its gates were closed.
-    enum class GateVerdict { SolvableWithGatesClosed, SolvableOnlyThroughOpenGate, NotSolvable, Undecided };
+    enum class GateVerdict {
+        SolvableWithGatesClosed,
+        SolvableOnlyThroughOpenGate,
+        NotSolvable,
+        Undecided
+    };
     struct Judgement {
         GateVerdict verdict = GateVerdict::Undecided;
         Result closed;  // every gate a wall

@@ -21,7 +21,8 @@ class PositionSet {
         return &arena_[static_cast<std::size_t>(index) * words_];
     }
     std::size_t Bytes() const {
-        return arena_.capacity() * sizeof(std::uint64_t) + table_.capacity() * sizeof(std::uint32_t);
+        return arena_.capacity() * sizeof(std::uint64_t) +
+               table_.capacity() * sizeof(std::uint32_t);
     }
 
     // The number of the position, and whether it was new.

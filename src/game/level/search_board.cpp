@@ -48,7 +48,8 @@ SearchBoard::SearchBoard(const Level& level, GateRule rule)
     int bit = 0;
     for (const MovableObjectData& m : level.movableObjects) {
         const int angle = LevelLoader::NormalisedAngle(m.angle);
-        std::vector<glm::ivec2> cells = m.MovableObject()->fieldElement.GetGridCells(m.position, angle);
+        std::vector<glm::ivec2> cells =
+            m.MovableObject()->fieldElement.GetGridCells(m.position, angle);
         if (cells.empty()) {
             supported_ = false;
             return;
@@ -74,7 +75,8 @@ SearchBoard::SearchBoard(const Level& level, GateRule rule)
         car.exitLow = car.exitHigh = true;
         for (int k = 0; k < car.width; ++k) {
             const std::uint32_t walls = Line(walls_, car, k);
-            const std::uint32_t stops = walls | (rule == GateRule::Closed ? Line(gates_, car, k) : 0u);
+            const std::uint32_t stops =
+                walls | (rule == GateRule::Closed ? Line(gates_, car, k) : 0u);
             if (std::uint32_t low = walls & below(car.start))
                 car.minPos = std::max(car.minPos, 32 - std::countl_zero(low));
             if (std::uint32_t high = walls & from(car.start + car.length))
@@ -83,8 +85,9 @@ SearchBoard::SearchBoard(const Level& level, GateRule rule)
             if (stops & from(car.start + car.length)) car.exitHigh = false;
         }
         // Values 0 (gone) and 1 + pos - minPos.
-        car.bits = std::max(1, static_cast<int>(std::bit_width(
-                                   static_cast<unsigned>(car.maxPos - car.minPos + 1))));
+        car.bits = std::max(
+            1,
+            static_cast<int>(std::bit_width(static_cast<unsigned>(car.maxPos - car.minPos + 1))));
         if (bit % 64 + car.bits > 64) bit = (bit / 64 + 1) * 64;
         car.word = bit / 64;
         car.shift = bit % 64;
@@ -109,8 +112,7 @@ SearchBoard::Positions SearchBoard::StartPositions() const {
 
 void SearchBoard::SetField(std::uint64_t* words, int i, int pos) const {
     const Car& c = car(i);
-    const std::uint64_t value =
-        pos == kGone ? 0u : static_cast<std::uint64_t>(pos - c.minPos + 1);
+    const std::uint64_t value = pos == kGone ? 0u : static_cast<std::uint64_t>(pos - c.minPos + 1);
     const std::uint64_t mask = (c.bits >= 64 ? ~0ull : ((1ull << c.bits) - 1u)) << c.shift;
     std::uint64_t& w = words[c.word];
     w = (w & ~mask) | (value << c.shift);

@@ -124,12 +124,14 @@ TEST(LevelLoader, EveryFaultOfEveryLevelIsReportedAtOnce) {
         messages.push_back(f.message());
     ASSERT_EQ(messages.size(), 4u) << ::testing::PrintToString(messages);
     EXPECT_EQ(messages[0], "levels/a.json: movableObjects[0].kind: no car kind is named \"bus\"");
-    EXPECT_EQ(messages[1],
-              "levels/a.json: movableObjects[2]: cell (1, 2) is already taken by movableObjects[1]");
+    EXPECT_EQ(
+        messages[1],
+        "levels/a.json: movableObjects[2]: cell (1, 2) is already taken by movableObjects[1]");
     EXPECT_EQ(messages[2].rfind("levels/c.json: not valid JSON", 0), 0u) << messages[2];
-    EXPECT_EQ(messages[3],
-              "levels/d.json: movableObjects[0].angle: 45 is not one of 0, 90, 180, 270, -90, -180, "
-              "-270");
+    EXPECT_EQ(
+        messages[3],
+        "levels/d.json: movableObjects[0].angle: 45 is not one of 0, 90, 180, 270, -90, -180, "
+        "-270");
     EXPECT_EQ(db.LevelsCount(), 0) << "a database with faults is not taken";
     // Load gives the first of them.
     auto first = LevelLoader::Load(folder.root(), db);
@@ -145,7 +147,8 @@ TEST(LevelLoader, WarnsWhenEveryLevelWouldBeDrawnAtRandom) {
         const auto warning = LevelLoader::CountWarning(db);
         EXPECT_EQ(warning.has_value(), warned) << count;
         if (warning) {
-            EXPECT_NE(warning->find(std::to_string(count) + " levels"), std::string::npos) << *warning;
+            EXPECT_NE(warning->find(std::to_string(count) + " levels"), std::string::npos)
+                << *warning;
         }
     }
 }
