@@ -206,53 +206,48 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
 
 namespace {
 
-// The moving gates in the car's lines ahead of it in the move's direction.
-std::vector<ObstacleController*> gatesAhead(const MovableController& car,
-                                            const LevelSolver::Move& move) {
-    std::vector<ObstacleController*> gates;
+// The first moving gate in the car's lines ahead of it in the move's direction, or none.
+ObstacleController* gateAhead(const MovableController& car, const LevelSolver::Move& move) {
     const Level* level = LevelController::CurrentLevel();
-    if (!level || !car.Data()) return gates;
+    if (!level || !car.Data()) return nullptr;
     const MovableObjectData& d = *car.Data();
     const int angle = LevelLoader::NormalisedAngle(d.angle);
     const glm::ivec2 anchor = cellOf(car.Position(), car.offset, d.angle, level->size.y);
     const std::vector<glm::ivec2> cells =
         d.MovableObject()->fieldElement.GetGridCells(anchor, angle);
     const glm::ivec2 step = BoardModel::GridStep(move.direction);
+    ObstacleController* nearest = nullptr;
+    int nearestSteps = LevelLoader::kMaxBoardSide + 1;
     for (const auto& o : LevelObjectsSpawner::obstacles) {
         if (!o || !o->Data() || !o->Data()->Obstacle()->moving || !o->blockingCollider) continue;
         const ObstacleData& g = *o->Data();
-        bool ahead = false;
         for (glm::ivec2 gc : g.Obstacle()->fieldElement.GetGridCells(
                  g.position, LevelLoader::NormalisedAngle(g.angle)))
             for (glm::ivec2 c : cells)
-                for (int k = 1; k <= LevelLoader::kMaxBoardSide; ++k)
-                    ahead = ahead || c + step * k == gc;
-        if (ahead) gates.push_back(o.get());
+                for (int k = 1; k < nearestSteps; ++k)
+                    if (c + step * k == gc) {
+                        nearest = o.get();
+                        nearestSteps = k;
+                    }
     }
-    return gates;
+    return nearest;
 }
 
 }  // namespace
 
-// A swipe that needs the gates up (or down) waits until they have just turned so: a
+// A swipe that needs the gate on its way up (or down) waits until it has just turned so: a
 // gate's phase then lasts longer than any slide across the board.
 bool ScenarioRunner::WaitForGates(gridlock::Engine& engine, const MovableController& car,
                                   const LevelSolver::Move& move) {
     const bool up = move.gates == GateUse::Closed;
-    const std::vector<ObstacleController*> gates = gatesAhead(car, move);
-    if (gates.empty()) return true;
-    auto state = [&](ObstacleController* g) { return g->blockingCollider->enabled(); };
-    bool last = state(gates.front());
+    ObstacleController* gate = gateAhead(car, move);
+    if (!gate) return true;
+    bool last = gate->blockingCollider->enabled();
     for (int i = 0; i < kSettleTimeoutFrames; ++i) {
         Step(engine);
-        const bool now = state(gates.front());
-        const bool turned = now == up && last != up;
+        const bool now = gate->blockingCollider->enabled();
+        if (now == up && last != up) return true;
         last = now;
-        if (!turned) continue;
-        bool all = true;
-        for (ObstacleController* g : gates)
-            all = all && state(g) == up;
-        if (all) return true;
     }
     return false;
 }
@@ -314,7 +309,7 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             return false;
         }
         if (move.gates != GateUse::Any && !WaitForGates(engine, *car, move)) {
-            err << "solve: the gates on the way of car " << move.car << " never turned "
+            err << "solve: the gate on the way of car " << move.car << " never turned "
                 << (move.gates == GateUse::Closed ? "up" : "down") << "\n";
             return false;
         }

@@ -101,7 +101,7 @@ TEST_P(EveryShippedLevel, IsWonBySolvingItInItsFewestSwipesAndContinuing) {
 // Nine games of five: the 45 shipped levels (a group past the end is skipped).
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedLevel, ::testing::Range(0, 9));
 
-TEST(ScenarioSolve, SaysUndecidedOrNotSolvableAsTheSearchFoundIt) {
+TEST(ScenarioSolve, SaysWhenTheBoardCannotBeCleared) {
     // Walled in at both ends: the scenario's solve says so and fails the script.
     GameRig rig({{"walled.json",
                   LevelText(4, 5, {{"car2", 1, 1, 0}}, {{"cone", 1, 0, 0}, {"cone", 1, 3, 0}})}});

@@ -113,10 +113,10 @@ bool unslide(gridlock::Random& rng, Level& level) {
 }
 
 // A lock to start from: four cars of one length L in a square of side L + 1, each one's
-// front held by the next one's side, around a hole. Each back end gets a stopper (an
-// obstacle from the budget, or nothing when it is spent); one of the four gets room to
-// slide L cells back before its stopper, so that one swipe aside opens the lock. Placed
-// turned and mirrored at random; false when it does not fit.
+// front held by the next one's side, around a hole. Each back end needs a stopper: a cell
+// already taken, or an obstacle from the budget; one of the four gets room to slide L cells
+// back before its stopper, so that one swipe aside opens the lock. Placed turned and
+// mirrored; false when it does not fit, a stopper is missing or a car would be walled in.
 struct LockPlacement {
     glm::ivec2 origin;
     int turn = 0;
@@ -242,8 +242,9 @@ bool relock(gridlock::Random& rng, Level& level) {
     return true;
 }
 
-// One random change: move an element anywhere, shift it a cell, turn it, or swap the kinds
-// of two cars. False when the change did not fit.
+// One random change: lay four cars down again as a lock, move a car back to where a swipe
+// would return it, move an element anywhere, shift it a cell, turn it, or swap the kinds of
+// two cars. False when the change did not fit.
 bool mutate(gridlock::Random& rng, Level& level) {
     const int cars = static_cast<int>(level.movableObjects.size());
     const int obstacles = static_cast<int>(level.obstacles.size());

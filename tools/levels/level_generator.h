@@ -1,8 +1,9 @@
 #pragma once
-// A search for puzzles: start from cars laid in locks (crossing pairs that block each
-// other), then climb: move, turn or swap one car or obstacle at a time and keep the change
-// when the level stays solvable and gets no easier by its fewest swipes. Reproducible: the
-// same options and seed give the same level.
+// A search for puzzles: start from cars laid in locks (rings of four cars that hold each
+// other in, with stoppers behind them), build more locks, then climb: move, shift, turn or
+// swap one car or obstacle at a time, or lay four cars down again as a lock, and keep the
+// change when the level stays solvable and gets no easier. Reproducible: the same options
+// and seed give the same level.
 
 #include <cstdint>
 #include <optional>
