@@ -110,7 +110,8 @@ int solve(const std::string& assets, int index, std::size_t positions) {
         if (m.gates == GateUse::Open) std::cout << " (gates down)";
         std::cout << "\n";
     }
-    std::cout << best.positions << " positions searched, " << (best.peakBytes + 1023) / 1024
+    std::cout << "lower bound at the start " << LevelSolver::LowerBound(level) << ", "
+              << best.positions << " positions searched, " << (best.peakBytes + 1023) / 1024
               << " KiB at most\n";
     return best.verdict == LevelSolver::Verdict::Solved ? 0 : 1;
 }

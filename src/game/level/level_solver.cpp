@@ -164,26 +164,36 @@ LevelSolver::Result search(const Level& level, GateRule rule, LevelSolver::Limit
                     const auto [index, added] = set.Insert(child.data());
                     const auto childDepth = static_cast<std::uint16_t>(depth + 1);
                     if (added) {
-                        board.Place(car, from, masks, owner.data(), false);
-                        board.Place(car, slides[s].to, masks, owner.data(), true);
-                        p[static_cast<std::size_t>(car)] = slides[s].to;
                         Node node;
                         node.parent = at;
                         node.move = code;
                         node.depth = childDepth;
-                        node.bound =
-                            static_cast<std::uint16_t>(board.LowerBound(masks, p, owner.data()));
-                        p[static_cast<std::size_t>(car)] = from;
-                        board.Place(car, slides[s].to, masks, owner.data(), false);
-                        board.Place(car, from, masks, owner.data(), true);
+                        if (slides[s].to == SearchBoard::kGone) {
+                            // A car that leaves had its way out free: the locks stay as
+                            // they were, one car fewer.
+                            node.bound = static_cast<std::uint16_t>(nodes[at].bound - 1);
+                        } else {
+                            board.Place(car, from, masks, owner.data(), false);
+                            board.Place(car, slides[s].to, masks, owner.data(), true);
+                            p[static_cast<std::size_t>(car)] = slides[s].to;
+                            node.bound = static_cast<std::uint16_t>(
+                                board.LowerBound(masks, p, owner.data()));
+                            p[static_cast<std::size_t>(car)] = from;
+                            board.Place(car, slides[s].to, masks, owner.data(), false);
+                            board.Place(car, from, masks, owner.data(), true);
+                        }
                         nodes.push_back(node);
                         frontier.Push(fewest ? node.depth + node.bound : node.bound, node.depth,
                                       index);
-                    } else if (fewest && !nodes[index].closed && childDepth < nodes[index].depth) {
+                    } else if (fewest && childDepth < nodes[index].depth) {
+                        // A shorter way to a position met before (closed or not: the bound
+                        // is admissible, not always consistent, so a closed position may
+                        // be met again sooner and must be searched again from there).
                         Node& node = nodes[index];
                         node.parent = at;
                         node.move = code;
                         node.depth = childDepth;
+                        node.closed = false;
                         frontier.Push(node.depth + node.bound, node.depth, index);
                     }
                 }

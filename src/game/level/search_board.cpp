@@ -237,37 +237,54 @@ int SearchBoard::LowerBound(const Masks& m, const Positions& p, const std::int8_
     }
     if (!locked) return left;
 
-    // Locks that share no car each need a swipe of their own.
-    std::array<std::int8_t, kMaxCars> parent;
-    for (int i = 0; i < kMaxCars; ++i)
-        parent[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i);
-    auto root = [&](int i) {
-        while (parent[static_cast<std::size_t>(i)] != i)
-            i = parent[static_cast<std::size_t>(i)] =
-                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
-        return i;
-    };
-    for (std::uint64_t rest = locked; rest; rest &= rest - 1) {
-        const int i = std::countr_zero(rest);
-        const Car& c = car(i);
-        const int pos = p[static_cast<std::size_t>(i)];
-        for (int side = 0; side < 2; ++side) {
-            if (!(side ? c.exitHigh : c.exitLow)) continue;
-            const std::uint32_t path = side ? from(pos + c.length) : below(pos);
-            for (int k = 0; k < c.width; ++k) {
-                for (std::uint32_t bits = Line(work, c, k) & path; bits; bits &= bits - 1) {
-                    const int a = std::countr_zero(bits), line = c.line + k;
-                    const int x = c.horizontal ? a : line, y = c.horizontal ? line : a;
-                    const int j = owner[y * width_ + x];
-                    parent[static_cast<std::size_t>(root(i))] = static_cast<std::int8_t>(root(j));
+    // A lock is a set of locked cars in which every car has, on each side it could leave
+    // by, another car of the set in its way. The first car of a lock to leave needs one in
+    // its way to have moved, and that one cannot have left first: so each lock costs a
+    // swipe aside by one of its own cars, and locks that share no car cost one each. Pack
+    // them greedily: grow a lock from each car not yet used, taking on each side the nearest
+    // car not used by an earlier lock. Each connected group of locked cars holds at least
+    // one, so this never counts fewer than the groups.
+    std::uint64_t used = 0;
+    int locks = 0;
+    for (std::uint64_t starts = locked; starts; starts &= starts - 1) {
+        const int start = std::countr_zero(starts);
+        if (used & (1ull << start)) continue;
+        std::uint64_t lock = 1ull << start, grown = 0;
+        bool closed = true;
+        while (closed && (lock & ~grown)) {
+            const int i = std::countr_zero(lock & ~grown);
+            grown |= 1ull << i;
+            const Car& c = car(i);
+            const int pos = p[static_cast<std::size_t>(i)];
+            for (int side = 0; side < 2 && closed; ++side) {
+                if (!(side ? c.exitHigh : c.exitLow)) continue;
+                const std::uint32_t path = side ? from(pos + c.length) : below(pos);
+                int nearest = -1, nearestDistance = kMaxSide + 1;
+                bool held = false;
+                for (int k = 0; k < c.width && !held; ++k) {
+                    for (std::uint32_t bits = Line(work, c, k) & path; bits; bits &= bits - 1) {
+                        const int a = std::countr_zero(bits), line = c.line + k;
+                        const int x = c.horizontal ? a : line, y = c.horizontal ? line : a;
+                        const int j = owner[y * width_ + x];
+                        if (lock & (1ull << j)) {
+                            held = true;
+                            break;
+                        }
+                        const int distance = side ? a - pos : pos - a;
+                        if (!(used & (1ull << j)) && distance < nearestDistance) {
+                            nearest = j;
+                            nearestDistance = distance;
+                        }
+                    }
                 }
+                if (held) continue;
+                if (nearest < 0) closed = false;
+                else lock |= 1ull << nearest;
             }
         }
-    }
-    int locks = 0;
-    for (std::uint64_t rest = locked; rest; rest &= rest - 1) {
-        const int i = std::countr_zero(rest);
-        if (root(i) == i) ++locks;
+        if (!closed) continue;
+        used |= lock;
+        ++locks;
     }
     return left + locks;
 }
