@@ -1,9 +1,11 @@
 #include "content/game_content.h"
 
 #include "content/currencies_content.h"
+#include "content/settings_column.h"
 #include "content/skin_check.h"
 #include "game/level/level_loader.h"
 #include "platform/core/log.h"
+#include "platform/io/files.h"
 
 namespace Kestrel::Content {
 
@@ -20,8 +22,16 @@ gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& asset
         return gridlock::Failure{error->message()};
     auto currencies = LoadCurrenciesDatabase(assets);
     if (!currencies) return gridlock::Failure{currencies.error()};
+    auto settingsPanel = LoadSettingsPanel(assets);
+    if (!settingsPanel) return gridlock::Failure{settingsPanel.error()};
+    auto tutorialsText = gridlock::Files::readAll(assets / kTutorialsFile);
+    if (!tutorialsText)
+        return gridlock::Failure{std::string(kTutorialsFile) + ": " + tutorialsText.error()};
+    auto tutorials = TutorialDatabase::Parse(tutorialsText.value(), kTutorialsFile, *database);
+    if (!tutorials) return gridlock::Failure{tutorials.error()};
     return GameContent{std::move(database), std::move(configurations),
-                       std::move(currencies).value()};
+                       std::move(currencies).value(), std::move(settingsPanel).value(),
+                       std::make_shared<const TutorialDatabase>(std::move(tutorials).value())};
 }
 
 }  // namespace Kestrel::Content

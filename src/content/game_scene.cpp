@@ -1,11 +1,14 @@
 #include "content/game_scene.h"
 
+#include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
 #include "content/hud_page.h"
+#include "content/interface_picture.h"
 #include "content/panels.h"
 #include "content/templates/default_skins.h"
 #include "framework/pools/pool_manager.h"
 #include "game/camera_controller.h"
+#include "game/game_audio_controller.h"
 #include "game/game_controller.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
@@ -23,6 +26,8 @@ using gridlock::Color;
 using gridlock::SceneObject;
 
 namespace {
+
+constexpr int kTutorialSortOrder = 50;  // over the HUD, under nothing the player must reach
 
 void BuildCamera() {
     SceneObject* object = SceneObject::create("Main Camera");
@@ -58,6 +63,28 @@ void BuildTouchSurface() {
     surface->addComponent<UITouchHandler>();
 }
 
+// The tutorial's overlay: a screen-space canvas over everything, holding the pointing hand
+// (its pivot at the fingertip), which never takes a touch.
+void BuildTutorial(gridlock::SceneObject& game, std::shared_ptr<const TutorialDatabase> tutorials) {
+    gridlock::Canvas* canvas =
+        gridlock::Canvas::create("Tutorial Canvas", gridlock::CanvasMode::ScreenSpace);
+    canvas->setSortOrder(kTutorialSortOrder);
+    SceneObject* pointer = SceneObject::create("Pointer", &canvas->transform());
+    auto* node = pointer->addComponent<gridlock::RectNode>();
+    node->setAnchors({0.f, 0.f}, {0.f, 0.f});
+    node->setPivot({0.5f, 1.f - 20.f / 256.f});
+    node->setSize({220.f, 220.f});
+    auto* image = pointer->addComponent<gridlock::Image>(Color(1.f, 1.f, 1.f, 0.f));
+    image->setTexture(InterfacePicture("pointer.png"));
+    image->setRaycastTarget(false);
+    canvas->setEnabled(false);
+    auto* controller = game.addComponent<TutorialController>();
+    controller->database = std::move(tutorials);
+    controller->tutorialCanvas = canvas;
+    controller->tutorialCanvasRect = &canvas->node();
+    controller->pointerImage = image;
+}
+
 }  // namespace
 
 gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
@@ -78,10 +105,12 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         levels->startPanel = startPanel;
         levels->winPanel = winPanel;
         game->addComponent<LevelObjectsSpawner>();
+        game->addComponent<GameAudioController>();
+        BuildTutorial(*game, content.tutorials);
         auto* currencies = game->addComponent<CurrenciesController>();
         currencies->currenciesDatabase = content.currenciesDatabase;
         auto* controller = game->addComponent<GameController>();
-        controller->uiController = BuildInterface();
+        controller->uiController = BuildInterface(content.settingsPanel);
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;

@@ -29,8 +29,10 @@ TEST(LevelFlow, FirstTapStartsTheLevel) {
     EXPECT_EQ(states[0]["levelText"], "LEVEL 1");
     EXPECT_EQ(states[1]["stage"], "play");
     EXPECT_EQ(states[1]["cars"].size(), 3u);
+    // The first level walks the player through: its first step's car alone is interactable.
+    EXPECT_EQ(states[1]["tutorialStep"], 0);
     for (const auto& car : states[1]["cars"])
-        EXPECT_TRUE(car["interactable"]) << car;
+        EXPECT_EQ(car["interactable"], car["index"] == 1) << car;
 }
 
 // The shipped levels, as level files (name -> text) in play order.
@@ -51,9 +53,9 @@ std::vector<std::pair<std::string, std::string>> ShippedLevelFiles() {
 // Every shipped level, a few to a game so that the games run side by side: the scenario's
 // solve wins it in the fewest swipes the solver finds, and a tap continues to the next.
 constexpr int kLevelsPerGame = 5;
-class EveryShippedLevel : public ::testing::TestWithParam<int> {};
+class ShippedLevels : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryShippedLevel, IsWonBySolvingItInItsFewestSwipesAndContinuing) {
+TEST_P(ShippedLevels, AreWonBySolvingThemInTheirFewestSwipesAndContinuing) {
     const auto shipped = ShippedLevelFiles();
     const int first = GetParam() * kLevelsPerGame;
     if (first >= static_cast<int>(shipped.size())) GTEST_SKIP() << "no levels from " << first + 1;
@@ -99,7 +101,7 @@ TEST_P(EveryShippedLevel, IsWonBySolvingItInItsFewestSwipesAndContinuing) {
 }
 
 // Nine games of five: the 45 shipped levels (a group past the end is skipped).
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedLevel, ::testing::Range(0, 9));
+INSTANTIATE_TEST_SUITE_P(FiveAGame, ShippedLevels, ::testing::Range(0, 9));
 
 TEST(ScenarioSolve, SaysWhenTheBoardCannotBeCleared) {
     // Walled in at both ends: the scenario's solve says so and fails the script.
@@ -134,6 +136,9 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
         {"# a comment\n\ntap 10\n", "line 3: \"tap\" takes 2 argument(s), got 1"},
         {"wait -1\n", "line 1: wait needs seconds >= 0"},
         {"swipe-car 0 sideways\n", "line 1: swipe-car needs up, down, left or right"},
+        {"await soon 3\n",
+         "line 1: await needs win-buttons, input, play, win or start, got \"soon\""},
+        {"await input -1\n", "line 1: await needs seconds >= 0"},
     };
     for (const auto& c : cases) {
         ScenarioRunner runner;
@@ -142,6 +147,20 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
         EXPECT_FALSE(runner.Load(in, error)) << c.script;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A wait runs the frames of its time on the 1/60 s clock, no more: decimals such as 0.05 are a
+// hair over their frame count and must not round up to another frame.
+TEST(ScenarioScript, AWaitRunsExactlyTheFramesOfItsTime) {
+    GameRig rig;
+    auto states = rig.play(
+        "state\nwait 0.05\nstate\nwait 0.1\nstate\nwait 1\nstate\nwait 0\nstate\n"
+        "wait 0.01\nstate\nwait 0.7\nstate\n");
+    ASSERT_EQ(states.size(), 7u);
+    const int expected[] = {3, 6, 60, 0, 1, 42};
+    for (std::size_t i = 0; i + 1 < states.size(); ++i)
+        EXPECT_EQ(states[i + 1]["frame"].get<int>() - states[i]["frame"].get<int>(), expected[i])
+            << "wait number " << i + 1;
 }
 
 TEST(LevelReward, TwoCoinsACarWithinFourteenToTwentyFiveByTheLevelsParity) {
