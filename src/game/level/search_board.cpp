@@ -243,20 +243,17 @@ int SearchBoard::LowerBound(const Masks& m, const Positions& p, const std::int8_
     // swipe aside by one of its own cars, and locks that share no car cost one each. Pack
     // them greedily: grow a lock from each car not yet used, taking on each side the nearest
     // car not used by an earlier lock. Each connected group of locked cars holds at least
-    // one, so this never counts fewer than the groups.
-    std::uint64_t used = 0;
-    int locks = 0;
-    for (std::uint64_t starts = locked; starts; starts &= starts - 1) {
-        const int start = std::countr_zero(starts);
-        if (used & (1ull << start)) continue;
+    // one (its first start grows over unused cars only), so this never counts fewer than
+    // the groups.
+    // Grows a lock from a car over cars not in `used`; 0 when it cannot be closed.
+    auto grow = [&](int start, std::uint64_t used) -> std::uint64_t {
         std::uint64_t lock = 1ull << start, grown = 0;
-        bool closed = true;
-        while (closed && (lock & ~grown)) {
+        while (lock & ~grown) {
             const int i = std::countr_zero(lock & ~grown);
             grown |= 1ull << i;
             const Car& c = car(i);
             const int pos = p[static_cast<std::size_t>(i)];
-            for (int side = 0; side < 2 && closed; ++side) {
+            for (int side = 0; side < 2; ++side) {
                 if (!(side ? c.exitHigh : c.exitLow)) continue;
                 const std::uint32_t path = side ? from(pos + c.length) : below(pos);
                 int nearest = -1, nearestDistance = kMaxSide + 1;
@@ -278,13 +275,29 @@ int SearchBoard::LowerBound(const Masks& m, const Positions& p, const std::int8_
                     }
                 }
                 if (held) continue;
-                if (nearest < 0) closed = false;
-                else lock |= 1ull << nearest;
+                if (nearest < 0) return 0;
+                lock |= 1ull << nearest;
             }
         }
-        if (!closed) continue;
-        used |= lock;
-        ++locks;
+        return lock;
+    };
+    // Small locks first, so that more of them fit side by side.
+    std::array<std::pair<int, int>, kMaxCars> order{};
+    int starts = 0;
+    for (std::uint64_t rest = locked; rest; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        order[static_cast<std::size_t>(starts++)] = {std::popcount(grow(i, 0)), i};
+    }
+    std::sort(order.begin(), order.begin() + starts);
+    std::uint64_t used = 0;
+    int locks = 0;
+    for (int k = 0; k < starts; ++k) {
+        const int start = order[static_cast<std::size_t>(k)].second;
+        if (used & (1ull << start)) continue;
+        if (const std::uint64_t lock = grow(start, used)) {
+            used |= lock;
+            ++locks;
+        }
     }
     return left + locks;
 }
