@@ -1,7 +1,7 @@
 #include "level_table.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <sstream>
 
 namespace Kestrel::LevelTools {
@@ -24,16 +24,15 @@ std::string deadShare(const Measures& m) {
 }
 
 // "car2 x5, car3 x2" in the database's order of kinds.
-template <class Data>
-std::string kindsOf(const std::vector<Data>& placed) {
-    std::map<std::string, int> counts;
-    std::vector<std::string> order;
-    for (const Data& d : placed) {
-        if (counts[d.element->name]++ == 0) order.push_back(d.element->name);
-    }
+template <class Kind, class Data>
+std::string kindsOf(const std::vector<Kind>& kinds, const std::vector<Data>& placed) {
     std::string text;
-    for (const std::string& name : order)
-        text += (text.empty() ? "" : ", ") + name + " x" + std::to_string(counts[name]);
+    for (const Kind& kind : kinds) {
+        const auto count = std::count_if(placed.begin(), placed.end(),
+                                         [&](const Data& d) { return d.element == &kind; });
+        if (count > 0)
+            text += (text.empty() ? "" : ", ") + kind.name + " x" + std::to_string(count);
+    }
     return text.empty() ? "-" : text;
 }
 
@@ -81,8 +80,9 @@ std::string MeasuresTable(const LevelDatabase& db, const std::vector<Measures>& 
         const Level& level = db.levels[i];
         const Measures& m = measures[i];
         out << "| " << i + 1 << " | " << level.size.x << " x " << level.size.y << " | "
-            << kindsOf(level.movableObjects) << " | " << kindsOf(level.obstacles) << " | "
-            << VerdictName(m.judgement.verdict) << " | ";
+            << kindsOf(db.movableObjects, level.movableObjects) << " | "
+            << kindsOf(db.obstacles, level.obstacles) << " | " << VerdictName(m.judgement.verdict)
+            << " | ";
         if (m.Solvable()) {
             out << m.swipes << " | "
                 << (m.judgement.hasGates

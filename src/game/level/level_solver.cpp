@@ -82,6 +82,7 @@ struct Node {
     std::uint16_t move = 0;
     std::uint16_t depth = 0;
     std::uint16_t bound = 0;  // lower bound on the swipes left
+    bool exact = false;       // the bound was worked out for this position, not inherited
     bool closed = false;
 };
 
@@ -136,10 +137,21 @@ LevelSolver::Result search(const Level& level, GateRule rule, LevelSolver::Limit
     std::uint32_t at = 0;
     while (frontier.Pop(depth, at)) {
         if (nodes[at].closed || depth != nodes[at].depth) continue;
-        nodes[at].closed = true;
         std::copy_n(set.At(at), words, key.data());
         board.Unpack(key.data(), p);
         board.Fill(p, masks, owner.data());
+        // Most positions met are never searched: their bound is worked out only now, and
+        // one that turns out higher than the one inherited goes back in its place.
+        if (!nodes[at].exact) {
+            nodes[at].exact = true;
+            const auto bound = static_cast<std::uint16_t>(board.LowerBound(masks, p, owner.data()));
+            if (bound > nodes[at].bound) {
+                nodes[at].bound = bound;
+                frontier.Push(fewest ? depth + bound : bound, depth, at);
+                continue;
+            }
+        }
+        nodes[at].closed = true;
         int left = 0;
         for (int i = 0; i < board.CarCount(); ++i)
             if (p[static_cast<std::size_t>(i)] != SearchBoard::kGone) ++left;
@@ -168,20 +180,12 @@ LevelSolver::Result search(const Level& level, GateRule rule, LevelSolver::Limit
                         node.parent = at;
                         node.move = code;
                         node.depth = childDepth;
-                        if (slides[s].to == SearchBoard::kGone) {
-                            // A car that leaves had its way out free: the locks stay as
-                            // they were, one car fewer.
-                            node.bound = static_cast<std::uint16_t>(nodes[at].bound - 1);
-                        } else {
-                            board.Place(car, from, masks, owner.data(), false);
-                            board.Place(car, slides[s].to, masks, owner.data(), true);
-                            p[static_cast<std::size_t>(car)] = slides[s].to;
-                            node.bound = static_cast<std::uint16_t>(
-                                board.LowerBound(masks, p, owner.data()));
-                            p[static_cast<std::size_t>(car)] = from;
-                            board.Place(car, slides[s].to, masks, owner.data(), false);
-                            board.Place(car, from, masks, owner.data(), true);
-                        }
+                        // A swipe takes at most one off the fewest swipes left, so the
+                        // parent's bound less one holds here too until this position's own
+                        // is worked out; for a car that left (its way out was free, the
+                        // locks stay as they were) it is this position's own.
+                        node.bound = static_cast<std::uint16_t>(nodes[at].bound - 1);
+                        node.exact = slides[s].to == SearchBoard::kGone;
                         nodes.push_back(node);
                         frontier.Push(fewest ? node.depth + node.bound : node.bound, node.depth,
                                       index);

@@ -4,7 +4,6 @@
 // one array, an open-addressed table of numbers over them.
 
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -37,12 +36,18 @@ class PositionSet {
                 table_[slot] = index + 1;
                 return {index, true};
             }
-            if (std::memcmp(At(entry - 1), key, words_ * sizeof(std::uint64_t)) == 0)
-                return {entry - 1, false};
+            if (Same(At(entry - 1), key)) return {entry - 1, false};
         }
     }
 
   private:
+    // A position is a few words: a plain loop beats a call to memcmp.
+    bool Same(const std::uint64_t* a, const std::uint64_t* b) const {
+        for (std::size_t i = 0; i < words_; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     std::size_t Hash(const std::uint64_t* key) const {
         std::uint64_t h = 0x9e3779b97f4a7c15ull;
         for (std::size_t i = 0; i < words_; ++i) {

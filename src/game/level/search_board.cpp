@@ -281,18 +281,10 @@ int SearchBoard::LowerBound(const Masks& m, const Positions& p, const std::int8_
         }
         return lock;
     };
-    // Small locks first, so that more of them fit side by side.
-    std::array<std::pair<int, int>, kMaxCars> order{};
-    int starts = 0;
-    for (std::uint64_t rest = locked; rest; rest &= rest - 1) {
-        const int i = std::countr_zero(rest);
-        order[static_cast<std::size_t>(starts++)] = {std::popcount(grow(i, 0)), i};
-    }
-    std::sort(order.begin(), order.begin() + starts);
     std::uint64_t used = 0;
     int locks = 0;
-    for (int k = 0; k < starts; ++k) {
-        const int start = order[static_cast<std::size_t>(k)].second;
+    for (std::uint64_t starts = locked; starts; starts &= starts - 1) {
+        const int start = std::countr_zero(starts);
         if (used & (1ull << start)) continue;
         if (const std::uint64_t lock = grow(start, used)) {
             used |= lock;
