@@ -314,6 +314,32 @@ bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& conditio
     return false;
 }
 
+// A running tutorial takes only its own step's swipe: those are played first, as asked.
+bool ScenarioRunner::PlayTutorialSteps(gridlock::Engine& engine, std::ostream& err) {
+    for (int guard = 0; TutorialController::Active() && guard < 64; ++guard) {
+        const TutorialController::TutorialStep* step = TutorialController::CurrentStep();
+        MovableController* car = step ? step->movable.get() : nullptr;
+        if (!car) break;
+        for (int i = 0; i < kSettleTimeoutFrames && !car->IsInteractable(); ++i)
+            Step(engine);
+        int index = -1;
+        for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i)
+            if (LevelObjectsSpawner::GetCar(i) == car) index = i;
+        using D = TutorialInfo::SwipeDirection;
+        const char* direction = step->direction == D::Top     ? "up"
+                                : step->direction == D::Down  ? "down"
+                                : step->direction == D::Right ? "right"
+                                                              : "left";
+        if (index < 0 || !SwipeCar(engine, index, direction, err)) return false;
+        CountSwipe();
+        if (!WaitUntilBoardSettles(engine)) {
+            err << "solve: the board never came to rest\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
     const Level* current = LevelController::CurrentLevel();
     gridlock::Camera* camera = CameraController::MainCamera();
@@ -325,6 +351,7 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         err << "solve: the board never came to rest\n";
         return false;
     }
+    if (!PlayTutorialSteps(engine, err)) return false;
     // The board as it stands: the cars still parked, at the cells they stand on now.
     Level board;
     board.size = current->size;

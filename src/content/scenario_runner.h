@@ -15,9 +15,10 @@
 //                                cars, obstacles, the tutorial's step or -1, whether the
 //                                settings column is open, the volume and vibration, and the
 //                                swipes this script played on the level now on the board)
-//   solve                        play the current board's shortest solution, waiting for
-//                                the gate a swipe needs up or down; fails when the board
-//                                cannot be cleared or the search is undecided
+//   solve                        play the current board's shortest solution (a running
+//                                tutorial's steps first), waiting for the gate a swipe
+//                                needs up or down; fails when the board cannot be cleared
+//                                or the search is undecided
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)
 //
@@ -80,6 +81,7 @@ class ScenarioRunner {
     bool SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
                   std::ostream& err);
     bool Solve(gridlock::Engine& engine, std::ostream& err);
+    bool PlayTutorialSteps(gridlock::Engine& engine, std::ostream& err);
     bool WaitForGates(gridlock::Engine& engine, const MovableController& car,
                       const LevelSolver::Move& move);
     int SwipesOnThisLevel();
