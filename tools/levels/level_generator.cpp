@@ -345,28 +345,17 @@ Rating rate(const Level& level, const GeneratorOptions& o) {
     return r;
 }
 
-}  // namespace
+struct Kinds {
+    const MovableObject *car2, *car3, *car4;
+    const Obstacle *cone, *barrier, *block, *gate;
+};
 
-std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOptions& o,
-                                  std::string& error) {
-    const MovableObject* car2 = carKind(kinds, 2);
-    const MovableObject* car3 = carKind(kinds, 3);
-    const MovableObject* car4 = carKind(kinds, 4);
-    const Obstacle* cone = obstacleKind(kinds, "cone");
-    const Obstacle* barrier = obstacleKind(kinds, "barrier");
-    const Obstacle* block = obstacleKind(kinds, "block");
-    const Obstacle* gate = obstacleKind(kinds, "gate");
-    if (!car2 || (o.longCars > 0 && !car3) || (o.buses > 0 && !car4) || (o.cones > 0 && !cone) ||
-        (o.barriers > 0 && !barrier) || (o.blocks > 0 && !block) || (o.gates > 0 && !gate)) {
-        error = "the database lacks a kind the options ask for";
-        return std::nullopt;
-    }
-    if (o.longCars + o.buses > o.cars) {
-        error = "--long-cars and --buses are more than --cars";
-        return std::nullopt;
-    }
-    gridlock::Random rng(o.seed);
-
+// One climb from a fresh first layout, for `steps` changes or until the minimums are met;
+// keeps the best solvable level met in `best`. False when no first layout fits.
+bool climb(gridlock::Random& rng, const Kinds& k, const GeneratorOptions& o, Level& best,
+           Rating& bestRating, std::string& error) {
+    const MovableObject *car2 = k.car2, *car3 = k.car3, *car4 = k.car4;
+    const Obstacle *cone = k.cone, *barrier = k.barrier, *block = k.block, *gate = k.gate;
     // A first layout: locks first, as many as the puzzle wants swipes aside (their stoppers
     // taken from the obstacles asked for), then the other cars and obstacles anywhere.
     const int wantedLocks = std::max({1, o.minRepositioning, o.minSwipes - o.cars});
@@ -428,7 +417,7 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
     }
     if (!rating.valid) {
         error = "no layout fits on this board";
-        return std::nullopt;
+        return false;
     }
 
     // First build locks, as many as the puzzle wants swipes aside and then some; then climb
@@ -446,8 +435,10 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
         }
     }
     rating = rate(current, o);
-    Level best = current;
-    Rating bestRating = rating;
+    if (rating.solvable && (!bestRating.solvable || rating.value > bestRating.value)) {
+        best = current;
+        bestRating = rating;
+    }
     int stall = 0;
     for (; step < o.steps && !bestRating.reached; ++step) {
         Level trial = current;
@@ -477,6 +468,38 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
             bestRating = r;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOptions& o,
+                                  std::string& error) {
+    const MovableObject* car2 = carKind(kinds, 2);
+    const MovableObject* car3 = carKind(kinds, 3);
+    const MovableObject* car4 = carKind(kinds, 4);
+    const Obstacle* cone = obstacleKind(kinds, "cone");
+    const Obstacle* barrier = obstacleKind(kinds, "barrier");
+    const Obstacle* block = obstacleKind(kinds, "block");
+    const Obstacle* gate = obstacleKind(kinds, "gate");
+    if (!car2 || (o.longCars > 0 && !car3) || (o.buses > 0 && !car4) || (o.cones > 0 && !cone) ||
+        (o.barriers > 0 && !barrier) || (o.blocks > 0 && !block) || (o.gates > 0 && !gate)) {
+        error = "the database lacks a kind the options ask for";
+        return std::nullopt;
+    }
+    if (o.longCars + o.buses > o.cars) {
+        error = "--long-cars and --buses are more than --cars";
+        return std::nullopt;
+    }
+    gridlock::Random rng(o.seed);
+
+    Level best;
+    Rating bestRating;
+    const Kinds k{car2, car3, car4, cone, barrier, block, gate};
+    // Climb again from a fresh layout, drawn on from the same seed, until one reaches the
+    // minimums.
+    for (int round = 0; round < o.restarts && !bestRating.reached; ++round)
+        if (!climb(rng, k, o, best, bestRating, error)) return std::nullopt;
     if (!bestRating.solvable) {
         error = "no layout that can be cleared was found; try more --steps or another --seed";
         return std::nullopt;

@@ -15,14 +15,15 @@ namespace Kestrel::LevelTools {
 
 struct GeneratorOptions {
     int width = 6, height = 8;
-    int cars = 8;      // all cars, of which
-    int longCars = 1;  // 3 cells long
-    int buses = 0;     // 4 cells long
-    int cones = 0, barriers = 0, blocks = 0, gates = 0;
+    int cars = 8;                                        // all cars, of which
+    int longCars = 1;                                    // 3 cells long
+    int buses = 0;                                       // 4 cells long
+    int cones = 5, barriers = 0, blocks = 0, gates = 0;  // stoppers for the locks
     int minSwipes = 10;
     int minRepositioning = 0;   // swipes beyond one per car
     bool gateShortcut = false;  // an open gate must save swipes
-    int steps = 4000;           // changes tried
+    int steps = 4000;           // changes tried in one climb
+    int restarts = 8;           // climbs from a fresh layout, until one meets the minimums
     std::uint64_t seed = 1;
 };
 

@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
         "Searches for a level of the given size, kinds and difficulty, reproducibly from --seed; "
         "prints it as a level file and its measures. Exits 1 when the minimums were not met. "
         "Takes --width, --height, --cars, --long-cars, --buses, --cones, --barriers, --blocks, "
-        "--gates, --min-swipes, --min-repositioning, --gate-shortcut, --steps, --seed, --out.");
+        "--gates, --min-swipes, --min-repositioning, --gate-shortcut, --steps, --restarts, --seed, "
+        "--out.");
     generateCmd->add_option("--width", gen.width, "board columns")->check(CLI::Range(3, 30));
     generateCmd->add_option("--height", gen.height, "board rows")->check(CLI::Range(3, 30));
     generateCmd->add_option("--cars", gen.cars, "cars in all")->check(CLI::Range(1, 64));
@@ -202,8 +203,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 200));
     generateCmd->add_flag("--gate-shortcut", gen.gateShortcut,
                           "an open gate must save swipes over the gates closed");
-    generateCmd->add_option("--steps", gen.steps, "changes the search tries")
+    generateCmd->add_option("--steps", gen.steps, "changes one climb tries")
         ->check(CLI::Range(1, 10000000));
+    generateCmd
+        ->add_option("--restarts", gen.restarts, "climbs from a fresh layout before giving up")
+        ->check(CLI::Range(1, 1000));
     generateCmd->add_option("--seed", gen.seed, "the seed; the same seed gives the same level");
     generateCmd->add_option("--out", out, "write the level file there instead of printing it");
 
