@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include "ads/ads_manager_first_frame.h"
 #include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
 #include "content/hud_page.h"
@@ -19,6 +20,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel::Content {
 
@@ -114,6 +116,12 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;
+
+        // The task-server link, and where its first exchange starts until the ad
+        // orchestrator takes that over.
+        SceneObject* ads = SceneObject::create("Ads");
+        ads->addComponent<DatabaseScript>();
+        ads->addComponent<AdsManagerFirstFrame>();
         gridlock::Log::info("[Content]: Game scene built");
     };
     return recipe;

@@ -1,5 +1,7 @@
 #include "game/game_controller.h"
 
+#include <limits>
+
 #include "board/ui_touch_handler.h"
 #include "framework/save/save_controller.h"
 #include "framework/startup/game_loading.h"
@@ -10,11 +12,12 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
-#include "game/task_programme.h"
 #include "game/ui_game.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/device/calendar.h"
 #include "platform/io/preference_store.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -35,6 +38,29 @@ const Kestrel::LevelDatabase& emptyDatabase() {
 const Kestrel::GameConfigurations& emptyConfigurations() {
     static const Kestrel::GameConfigurations c;
     return c;
+}
+
+// Saved counters that point outside the database (a damaged save, or one from a build with
+// more levels) would give an empty board that can never be won: the level is chosen as
+// advancing would have chosen it, the counter's own level while it is inside the database and
+// a random one past the last.
+void KeepSavedLevelInDatabase() {
+    const int count = GameController::LevelDatabase().LevelsCount();
+    if (count == 0) return;  // a scene without levels has nothing to choose from
+    if (GameController::CurrentLevelId() < 0) {
+        gridlock::Log::error("[GameController]: The saved level counter " +
+                             std::to_string(GameController::CurrentLevelId()) +
+                             " is negative; counting from the first level");
+        GameController::SetCurrentLevelId(0);
+    }
+    const int saved = GameController::ActualLevelId();
+    if (saved >= 0 && saved < count) return;
+    const int current = GameController::CurrentLevelId();
+    GameController::SetActualLevelId(current < count ? current
+                                                     : gridlock::Random::global().range(0, count));
+    gridlock::Log::error("[GameController]: The saved level " + std::to_string(saved) +
+                         " is not one of the " + std::to_string(count) + " levels; playing level " +
+                         std::to_string(GameController::ActualLevelId()));
 }
 }  // namespace
 
@@ -87,6 +113,7 @@ void GameController::onFirstFrame() {
     if (currenciesController) currenciesController->Initialise();
     if (UIGame* page = UIController::GetPage<UIGame>()) gameUI = page;
     LevelController::Init();
+    KeepSavedLevelInDatabase();
     StartLevel(ActualLevelId(), true);
     StartStage = true;
     WinStage = false;
@@ -177,15 +204,25 @@ void GameController::FirstLevelDev() {
 }
 
 void GameController::FinishLevel() {
-    if (TaskProgramme::DaysCompleteTimerTaskingApp() <= 0.0) {
-        const int t = Preferences::getInt("task", 0);
+    DatabaseScript* link = DatabaseScript::instance.get();
+    if (!link) {
+        gridlock::Log::warning(
+            "[GameController]: There is no task-server link in the scene; the level is not "
+            "counted for the task programme");
+    } else if (link->DaysCompleteTimerTaskingApp <= 0) {
+        // The counts come from the preference store, which anything may have written: a level
+        // count outside 0..9 starts again from 0, and the day count stops at the largest int.
+        int t = Preferences::getInt("task", 0);
+        if (t < 0 || t > 9) t = 0;
         if (t == 9) {
             Preferences::setInt("task", 0);
-            const int d = Preferences::getInt("TaskingAppDaysCompleted", 0);
-            TaskProgramme::SetTask(d + 1, true);
-            TaskProgramme::CallSaveTasksToDBFunction(true);
-            Preferences::setInt("TaskingAppDaysCompleted", d + 1);
-            TaskProgramme::CreateNewTimer("TaskingAppDaysTimer", 24.0 * 60.0 * 60.0);
+            const int stored = Preferences::getInt("TaskingAppDaysCompleted", 0);
+            const int d = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
+            link->SetTask(d);
+            link->CallSaveTasksToDBFunction(true);
+            Preferences::setInt("TaskingAppDaysCompleted", d);
+            link->CreateNewTimer("TaskingAppDaysTimer",
+                                 gridlock::Calendar::now() + std::chrono::hours(24));
         } else {
             Preferences::setInt("task", t + 1);
         }

@@ -9,7 +9,8 @@
 namespace gridlock::Device {
 
 std::string serial() {
-    return Settings::getString("device.serial");
+    std::string chosen = Settings::getString("device.serial");
+    return chosen.empty() ? installationIdentifier() : chosen;
 }
 
 bool isPhone() {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <random>
 
+#include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/io/preference_store.h"
 #include "platform/io/settings.h"
 
 namespace gridlock::Device {
@@ -98,6 +101,30 @@ Result<void> applyScreen(std::string_view screenFlag) {
 
 std::string packageIdentifier() {
     return Settings::getString("app.packageIdentifier");
+}
+
+std::string installationIdentifier() {
+    if (!Preferences::isOpen()) {
+        Log::error("[Device]: no preference store to keep the installation identifier in");
+        return {};
+    }
+    std::string kept = Preferences::getString(kInstallationIdKey);
+    if (!kept.empty()) return kept;
+    // Not the game's seeded random numbers: two machines started with the same seed must
+    // still get different identifiers.
+    std::random_device source;
+    static const char* const kHex = "0123456789abcdef";
+    std::string made;
+    while (made.size() < 32) {
+        unsigned bits = source();
+        for (int i = 0; i < 8 && made.size() < 32; ++i, bits >>= 4)
+            made += kHex[bits & 0xF];
+    }
+    if (!Preferences::setString(kInstallationIdKey, made)) {
+        Log::error("[Device]: cannot keep the installation identifier in the preference store");
+        return {};
+    }
+    return made;
 }
 
 bool isPackageInstalled(std::string_view packageIdentifier) {

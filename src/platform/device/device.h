@@ -2,7 +2,8 @@
 // What the game asks of the device: screen size and density, the package identifier, and the
 // things only a phone really has. On desktop the serial number and the list of installed
 // packages are stand-ins read from the settings ("device.serial",
-// "device.installedPackages"), so that tests and players can choose the answers.
+// "device.installedPackages"), so that tests and players can choose the answers; with no
+// serial set, the installation identifier stands in for it.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +32,15 @@ Result<ScreenSize> parseScreenSize(std::string_view text);
 Result<void> applyScreen(std::string_view screenFlag = {});
 
 std::string packageIdentifier();
+// Empty when the device gives none.
 std::string serial();
+
+// Preference key of the installation identifier.
+inline constexpr const char* kInstallationIdKey = "device.installationId";
+// 32 random hexadecimal digits, made on first use and kept in the preference store, so that
+// it lasts as long as the installation. Empty, with an error line, when the store cannot keep
+// it: an identifier that changes every run would make a new device of each run.
+std::string installationIdentifier();
 std::vector<std::string> installedPackages();
 bool isPackageInstalled(std::string_view packageIdentifier);
 

@@ -27,6 +27,16 @@ std::span<const SettingDefinition> settingDefinitions() {
          "device serial number reported on desktop (phones ask the system)"},
         {"device.installedPackages", T::StringList, List{},
          "package identifiers reported as installed on desktop (phones ask the system)"},
+        {"tasks.serverUrl", T::String, std::string("https://127.0.0.1:47810/"),
+         "base address of the task server; its two endpoints are paths under it (scripts/play "
+         "runs one here)"},
+        {"tasks.companionPackage", T::String, std::string("com.marrowfield.bountyline"),
+         "package identifier of the companion task application"},
+        {"tasks.caFile", T::String, std::string("taskserver/cert.pem"),
+         "PEM file of the only authority trusted for the task server (a path relative to the "
+         "data folder is read there); empty: the system's authorities"},
+        {"tasks.allowInsecureHttp", T::Bool, false,
+         "let the task link use a plain http server address (tests only)"},
         {"links.privacyUrl", T::String, std::string("privacy.html"),
          "what the settings panel's link button opens: a URL, or a page in the assets folder"},
         {"startup.gameSceneDelay", T::Float, 20.f,

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/device/device.h"
+#include "platform/io/preference_store.h"
 #include "platform/io/settings.h"
 
 namespace gridlock {
@@ -90,7 +91,14 @@ TEST_F(DeviceTest, AppliesScreenFromSettingsAndTheFlagWins) {
 
 TEST_F(DeviceTest, DesktopStandInsReadTheSettings) {
     EXPECT_EQ(Device::packageIdentifier(), "com.kestrel.gridlock");
-    EXPECT_EQ(Device::serial(), "");
+    {
+        // No serial set and no preference store to keep an installation identifier in.
+        LogCapture log;
+        EXPECT_EQ(Device::serial(), "");
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 "[Device]: no preference store to keep the "
+                                 "installation identifier in"));
+    }
     EXPECT_TRUE(Device::installedPackages().empty());
     EXPECT_FALSE(Device::isPackageInstalled("com.kestrel.companion"));
 
@@ -104,6 +112,32 @@ TEST_F(DeviceTest, DesktopStandInsReadTheSettings) {
               (std::vector<std::string>{"com.kestrel.companion", "com.other"}));
     EXPECT_TRUE(Device::isPackageInstalled("com.kestrel.companion"));
     EXPECT_FALSE(Device::isPackageInstalled("com.kestrel"));
+}
+
+TEST_F(DeviceTest, WithoutASerialTheInstallationIdentifierStandsInAndLasts) {
+    std::string pattern = (fs::temp_directory_path() / "gridlock-device-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(pattern.data());
+    ASSERT_TRUE(Preferences::openInFolder(folder));
+    const std::string made = Device::serial();
+    EXPECT_EQ(made.size(), 32u);
+    EXPECT_EQ(made.find_first_not_of("0123456789abcdef"), std::string::npos) << made;
+    EXPECT_EQ(Preferences::getString(Device::kInstallationIdKey), made);
+    EXPECT_EQ(Device::serial(), made);  // asked again: the same
+
+    // Across a restart it is read back, not made anew.
+    Preferences::close();
+    ASSERT_TRUE(Preferences::openInFolder(folder));
+    EXPECT_EQ(Device::serial(), made);
+    // A serial in the settings wins, and leaves the identifier alone.
+    Settings::set("device.serial", "R58M123");
+    EXPECT_EQ(Device::serial(), "R58M123");
+    EXPECT_EQ(Device::installationIdentifier(), made);
+
+    // Another installation gets another identifier.
+    Preferences::removeAll();
+    EXPECT_NE(Device::installationIdentifier(), made);
+    Preferences::close();
+    fs::remove_all(folder);
 }
 
 // The opener is a fake xdg-open first on the PATH: a script that writes its arguments, one
