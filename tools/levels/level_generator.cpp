@@ -352,10 +352,11 @@ struct Kinds {
 
 // One climb from a fresh first layout, for `steps` changes or until the minimums are met;
 // keeps the best solvable level met in `best`. False when no first layout fits.
-bool climb(gridlock::Random& rng, const Kinds& k, const GeneratorOptions& o, Level& best,
+bool climb(gridlock::Random& rng, const Kinds& kinds, const GeneratorOptions& o, Level& best,
            Rating& bestRating, std::string& error) {
-    const MovableObject *car2 = k.car2, *car3 = k.car3, *car4 = k.car4;
-    const Obstacle *cone = k.cone, *barrier = k.barrier, *block = k.block, *gate = k.gate;
+    const MovableObject *car2 = kinds.car2, *car3 = kinds.car3, *car4 = kinds.car4;
+    const Obstacle *cone = kinds.cone, *barrier = kinds.barrier, *block = kinds.block,
+                   *gate = kinds.gate;
     // A first layout: locks first, as many as the puzzle wants swipes aside (their stoppers
     // taken from the obstacles asked for), then the other cars and obstacles anywhere.
     const int wantedLocks = std::max({1, o.minRepositioning, o.minSwipes - o.cars});
@@ -495,11 +496,11 @@ std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOpt
 
     Level best;
     Rating bestRating;
-    const Kinds k{car2, car3, car4, cone, barrier, block, gate};
+    const Kinds found{car2, car3, car4, cone, barrier, block, gate};
     // Climb again from a fresh layout, drawn on from the same seed, until one reaches the
     // minimums.
     for (int round = 0; round < o.restarts && !bestRating.reached; ++round)
-        if (!climb(rng, k, o, best, bestRating, error)) return std::nullopt;
+        if (!climb(rng, found, o, best, bestRating, error)) return std::nullopt;
     if (!bestRating.solvable) {
         error = "no layout that can be cleared was found; try more --steps or another --seed";
         return std::nullopt;
