@@ -91,24 +91,17 @@ TEST_P(ShippedLevels, AreWonBySolvingThemInTheirFewestSwipesAndContinuing) {
         EXPECT_EQ(won["swipes"], best.solution.Swipes()) << name;
         EXPECT_EQ(won["coins"], before["coins"])
             << "the reward is credited on continue, not before";
-<<<<<<< HEAD
-        if (i + 1 < kLevels) {
+        if (i + 1 < count) {
             // The fourth slot of the rotation rains 40 more coins and adds 10 to the reward
             // (the panel counts all the coins, the continue tap credits the reward), and the
             // count of the raised reward asks for the next slot at once: the fourth, seventh,
-            // tenth... win.
+            // tenth... win of a game.
             const bool bonus = i > 0 && i % 3 == 0;
             const int reward =
                 std::stoi(won["rewardText"].get<std::string>().substr(1)) - (bonus ? 30 : 0);
-            EXPECT_EQ(states[2 * i + 2]["coins"], won["coins"].get<int>() + reward)
-                << "level " << i + 1;
-=======
-        if (i + 1 < count) {
-            const int reward = std::stoi(won["rewardText"].get<std::string>().substr(1));
             EXPECT_EQ(states[2 * static_cast<std::size_t>(i) + 2]["coins"],
                       won["coins"].get<int>() + reward)
                 << name;
->>>>>>> levels
         }
     }
     const auto& last = states.back();
