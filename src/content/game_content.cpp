@@ -2,7 +2,9 @@
 
 #include "content/currencies_content.h"
 #include "content/settings_column.h"
+#include "content/skin_check.h"
 #include "game/level/level_loader.h"
+#include "platform/core/log.h"
 #include "platform/io/files.h"
 
 namespace Kestrel::Content {
@@ -11,6 +13,10 @@ gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& asset
     auto database = std::make_shared<LevelDatabase>();
     if (auto error = LevelLoader::Load(assets, *database))
         return gridlock::Failure{error->message()};
+    if (auto errors = CheckSkinTemplates(*database); !errors.empty())
+        return gridlock::Failure{errors.front().message()};
+    if (auto warning = LevelLoader::CountWarning(*database))
+        gridlock::Log::warning("[Content]: " + *warning);
     auto configurations = std::make_shared<GameConfigurations>();
     if (auto error = GameConfigurations::Load(assets, *configurations))
         return gridlock::Failure{error->message()};

@@ -50,7 +50,9 @@ class Restart : public ::testing::Test {
         root = fs::temp_directory_path() / ("gridlock-restart-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        std::ofstream(root / "fast.json") << R"({"startup.gameSceneDelay": 0})";
+        // No wait for the game scene; the simulated ad networks on a connected device.
+        std::ofstream(root / "fast.json")
+            << R"({"startup.gameSceneDelay": 0, "network.reachability": "local"})";
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -65,8 +67,9 @@ class Restart : public ::testing::Test {
 };
 
 TEST_F(Restart, AWonLevelAndItsRewardSurviveTheProcess) {
-    ProcessRun first =
-        Play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 12\nstate\ntap 360 640\nwait 3\nstate\n");
+    ProcessRun first = Play(
+        "wait 3\ntap 360 640\nwait 2\nsolve\nawait win-buttons 30\nawait input 5\nstate\ntap "
+        "360 640\nwait 3\nstate\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto states = States(first.output);
     ASSERT_EQ(states.size(), 2u) << first.output;

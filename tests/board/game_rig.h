@@ -36,7 +36,8 @@ namespace fs = std::filesystem;
 
 // The kinds of the shipped database, for levels written by tests.
 inline const char* kKinds = R"("movableObjects": [{"name": "car2", "shopIndex": 0, "size": [1, 2]},
-                                       {"name": "car3", "shopIndex": 1, "size": [1, 3]}],
+                                       {"name": "car3", "shopIndex": 1, "size": [1, 3]},
+                                       {"name": "bus", "shopIndex": 2, "size": [1, 4]}],
   "obstacles": [{"name": "cone", "shopIndex": 0, "size": [1, 1]},
                 {"name": "barrier", "shopIndex": 1, "size": [1, 1]},
                 {"name": "block", "shopIndex": 2, "size": [1, 2]},
@@ -76,6 +77,11 @@ class GameRig {
         }
         gridlock::AssetFolder::set(root_ / "assets");
         gridlock::Settings::set("startup.gameSceneDelay", 0.f);
+        // The simulated ad networks see a connected device, whatever this machine has.
+        gridlock::Settings::set("network.reachability", "local");
+        // Short ads: tests that are not about ads only wait for them to pass.
+        gridlock::Settings::set("ads.interstitialSeconds", 0.5f);
+        gridlock::Settings::set("ads.rewardedSeconds", 0.5f);
         EXPECT_TRUE(gridlock::DataFolder::open((root_ / "data").string()));
         EXPECT_TRUE(gridlock::Preferences::openInFolder(root_ / "data"));
         harness_ = std::make_unique<gridlock::testkit::Harness>();

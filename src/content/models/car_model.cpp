@@ -23,6 +23,7 @@ namespace {
 constexpr float kBodyGloss = 0.7f;
 constexpr int kSmallStyles = 4;  // sedan, hatchback with stripes, taxi, sports car
 constexpr int kLongStyles = 3;   // van, pickup, bus
+constexpr int kBigStyles = 2;    // city bus, box truck (4 cells)
 
 // Measures shared by every variant of one length.
 struct Frame {
@@ -176,13 +177,62 @@ void addBus(MeshBuilder& b, const Frame& f) {
                   P::kWhitePaint);
 }
 
+// A city bus over four cells: a tall box with a row of windows, doors on the kerb side,
+// a destination sign over the windscreen.
+void addCityBus(MeshBuilder& b, const Frame& f) {
+    addChassis(b, f, 0.55f);
+    addLights(b, f, 0.3f);
+    const float front = f.halfLength - 0.03f, back = -f.halfLength + 0.03f;
+    const float height = 0.62f;
+    const float top = f.tubTop - 0.01f + height;
+    addRoundedBox(b, {0.f, f.tubTop - 0.01f + height * 0.5f, (front + back) * 0.5f},
+                  {f.width - 0.02f, height, front - back}, 0.12f, 2, f.body);
+    addBox(b, {0.f, top - 0.22f, -0.1f}, {f.width, 0.24f, f.length - 0.7f}, P::kGlass);
+    addBox(b, {0.f, top - 0.24f, front - 0.005f}, {f.width - 0.12f, 0.32f, 0.04f}, P::kGlass);
+    addBox(b, {0.f, top - 0.06f, front + 0.002f}, {f.width - 0.3f, 0.07f, 0.03f}, P::kSignYellow);
+    addBox(b, {0.f, top - 0.22f, back + 0.005f}, {0.5f, 0.18f, 0.04f}, P::kGlass);
+    // Two doors on the right side, a white band under the windows, a pale roof with vents.
+    for (float z : {front - 0.45f, -0.25f})
+        addBox(b, {f.width * 0.5f + 0.002f, f.tubTop + 0.2f, z}, {0.01f, 0.42f, 0.3f}, P::kTrim);
+    addBox(b, {0.f, top - 0.38f, 0.f}, {f.width + 0.004f, 0.04f, f.length - 0.3f}, P::kWhitePaint);
+    addRoundedBox(b, {0.f, top + 0.01f, 0.f}, {f.width - 0.16f, 0.05f, f.length - 0.5f}, 0.02f, 1,
+                  P::kWhitePaint);
+    for (float z : {-0.9f, 0.5f})
+        addBox(b, {0.f, top + 0.05f, z}, {0.3f, 0.05f, 0.3f}, P::kTrim);
+}
+
+// A box truck over four cells: a short cab with a windscreen, a tall cargo box behind it.
+void addTruck(MeshBuilder& b, const Frame& f) {
+    addChassis(b, f, 0.5f);
+    addLights(b, f, 0.34f);
+    const float cabBack = f.halfLength - 0.95f;
+    addCabin(b, f, f.halfLength - 0.5f, 0.7f, 0.36f, 0.06f);
+    // The cargo box, a shade lighter than nothing: white, with the body colour as a stripe.
+    const float boxFront = cabBack - 0.06f, boxBack = -f.halfLength + 0.02f;
+    const float boxHeight = 0.74f;
+    addRoundedBox(b, {0.f, f.tubTop - 0.02f + boxHeight * 0.5f, (boxFront + boxBack) * 0.5f},
+                  {f.width, boxHeight, boxFront - boxBack}, 0.06f, 1, P::kWhitePaint);
+    addBox(b, {0.f, f.tubTop + boxHeight * 0.45f, (boxFront + boxBack) * 0.5f},
+           {f.width + 0.006f, 0.14f, boxFront - boxBack - 0.1f}, f.body);
+    addBox(b, {0.f, f.tubTop + boxHeight * 0.5f, boxBack - 0.004f},
+           {0.02f, boxHeight - 0.1f, 0.01f}, P::kTrim);
+}
+
 int wrapStyle(int style, int count) {
     int s = style % count;
     return s < 0 ? s + count : s;
 }
 
+int lengthOf(const CarLook& look) {
+    return std::clamp(look.length, 2, 4);
+}
+
+int stylesOf(int length) {
+    return length == 2 ? kSmallStyles : length == 3 ? kLongStyles : kBigStyles;
+}
+
 std::shared_ptr<gridlock::Mesh> buildCarMesh(const CarLook& look, MeshBuilder& b) {
-    int length = look.length >= 3 ? 3 : 2;
+    const int length = lengthOf(look);
     Frame f;
     f.length = static_cast<float>(length) - kCarEndGap;
     f.halfLength = f.length * 0.5f;
@@ -202,6 +252,11 @@ std::shared_ptr<gridlock::Mesh> buildCarMesh(const CarLook& look, MeshBuilder& b
                 addSportsCar(b, f);
                 break;
         }
+    } else if (length == 4) {
+        if (wrapStyle(look.style, kBigStyles) == 0)
+            addCityBus(b, f);
+        else
+            addTruck(b, f);
     } else {
         switch (wrapStyle(look.style, kLongStyles)) {
             case 0:
@@ -228,15 +283,15 @@ struct SharedCar {
 using LookKey = std::tuple<int, int, float, float, float, float>;
 
 LookKey keyOf(const CarLook& look) {
-    int length = look.length >= 3 ? 3 : 2;
-    int style = wrapStyle(look.style, length == 2 ? kSmallStyles : kLongStyles);
+    const int length = lengthOf(look);
+    const int style = wrapStyle(look.style, stylesOf(length));
     return {length, style, look.body.r, look.body.g, look.body.b, look.body.a};
 }
 
 }  // namespace
 
 int CarStyleCount(int length) {
-    return length >= 3 ? kLongStyles : kSmallStyles;
+    return stylesOf(std::clamp(length, 2, 4));
 }
 
 CarModel BuildCar(gridlock::SceneObject& parent, const CarLook& look) {
@@ -252,8 +307,8 @@ CarModel BuildCar(gridlock::SceneObject& parent, const CarLook& look) {
         entry = {mesh, material};
     }
 
-    int length = look.length >= 3 ? 3 : 2;
-    float half = static_cast<float>(length) * 0.5f;
+    const int length = lengthOf(look);
+    const float half = static_cast<float>(length) * 0.5f;
     CarModel model;
     gridlock::SceneObject* body = addChild(parent, "Car Body");
     model.body = body->addComponent<gridlock::MeshRenderer>(mesh, material);

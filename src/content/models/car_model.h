@@ -1,8 +1,9 @@
 #pragma once
 // The cars of the board, built from primitives into one mesh each: a rounded glossy body in
 // the car's colour, a cabin of dark glass, four wheels, headlights at the front (+z) and red
-// tail lights at the back (-z). Length 2 is a car, length 3 a van, pickup or small bus;
-// `style` picks among the variants of a length (any int; it wraps).
+// tail lights at the back (-z). Length 2 is a car, length 3 a van, pickup or small bus,
+// length 4 a city bus or a box truck; `style` picks among the variants of a length (any
+// int; it wraps).
 
 #include <vector>
 
@@ -14,7 +15,7 @@
 namespace Kestrel::Models {
 
 struct CarLook {
-    int length = 2;  // cells: 2 or 3 (anything else is built as the nearer of the two)
+    int length = 2;  // cells: 2 to 4 (anything else is built as the nearest of those)
     gridlock::Color body;
     int style = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The car templates of the default car skin: one per car kind, in shop-index order
-// (a car of 2 cells, then one of 3). Each copy takes the next colour of the palette.
+// (a car of 2 cells, one of 3, a bus or truck of 4). Each copy takes the next colour of the
+// palette.
 
 #include <vector>
 

@@ -25,6 +25,14 @@ const gridlock::Template& DefaultEnvironmentSkin() {
     return skin;
 }
 
+std::vector<const gridlock::Template*> CarSkins() {
+    return {&DefaultCarSkin()};
+}
+
+std::vector<const gridlock::Template*> EnvironmentSkins() {
+    return {&DefaultEnvironmentSkin()};
+}
+
 void InstallDefaultSkins() {
     SelectedSkins::SetProvider([](SelectedSkins::Tab tab) -> const gridlock::Template* {
         return tab == SelectedSkins::Tab::Cars ? &DefaultCarSkin() : &DefaultEnvironmentSkin();
