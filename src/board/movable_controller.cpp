@@ -180,6 +180,36 @@ void MovableController::TryMove(glm::vec2 delta) {
     isMoving = true;
     startRoutine(Shine());
     GameAudioController::VibrateShort();
+    EnterRoadAhead();
+}
+
+// A car parked with an end against the board's edge has that end at the road's entry trigger
+// already, within the physics' contact margin: the contact may have begun while it stood (as
+// it popped in, overshooting its size, or came to rest there), and then setting off towards
+// the road brings no new one: it would drive into the curb and stay off the board for good.
+// A car whose leading end is at a road trigger as it sets off enters that road at once.
+void MovableController::EnterRoadAhead() {
+    gridlock::PhysicsWorld* world = gridlock::PhysicsWorld::current();
+    const gridlock::BoxCollider* box = getComponent<gridlock::BoxCollider>();
+    if (!world || !box) return;
+    // The leading end tested: from a little inside the collider's end face to a little beyond
+    // it, more than the contact margin of the two shapes.
+    constexpr float kInside = 0.05f, kBeyond = 0.15f;
+    const glm::vec3 ahead = glm::inverse(transform().rotation()) * movementDirection;
+    const glm::vec3 along = glm::abs(ahead);
+    const glm::vec3 halfSize = box->size() * 0.5f;
+    const float face = glm::dot(along, halfSize);
+    const glm::vec3 end = box->center() + ahead * (face + (kBeyond - kInside) * 0.5f);
+    const glm::vec3 slab =
+        along * ((kInside + kBeyond) * 0.5f) + (glm::vec3(1.f) - along) * halfSize;
+    roadsAhead.clear();
+    world->overlapBox(transform().transformPoint(end), slab, transform().rotation(),
+                      gridlock::layerBit(PhysicsLayers::ROADS), roadsAhead);
+    for (gridlock::Collider* trigger : roadsAhead)
+        if (trigger && trigger->isTrigger()) {
+            EnterRoad(&trigger->object());
+            return;
+        }
 }
 
 void MovableController::onPhysicsStep() {
@@ -265,10 +295,14 @@ Routine MovableController::CollisionMovement() {
 // [SECTION] road
 
 void MovableController::onTrigger(const gridlock::Contact& contact) {
-    if (!isMoving || isFinishing || isCollisionMovement || !contact.object) return;
+    EnterRoad(contact.object);
+}
+
+void MovableController::EnterRoad(gridlock::SceneObject* trigger) {
+    if (!isMoving || isFinishing || isCollisionMovement || !trigger) return;
     isFinishing = true;
-    road = contact.object;
-    glm::vec3 finish = BoardLink::GetFinishPosition(contact.object);
+    road = trigger;
+    glm::vec3 finish = BoardLink::GetFinishPosition(trigger);
     startRoutine(MoveToFinish(finish));
     GameAudioController::PlayDrivingAwayAudio();
 }

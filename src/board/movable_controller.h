@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <vector>
 
 #include "game/level/level.h"
 #include "platform/core/component.h"
@@ -107,6 +108,8 @@ class MovableController : public gridlock::Component {
     void onTrigger(const gridlock::Contact& contact) override;
 
   private:
+    void EnterRoad(gridlock::SceneObject* trigger);
+    void EnterRoadAhead();
     gridlock::Routine CollisionMovement();
     gridlock::Routine MoveToFinish(glm::vec3 finishPosition);
     gridlock::Routine MoveToFinish(FinishSnap snap);
@@ -124,6 +127,7 @@ class MovableController : public gridlock::Component {
     bool isInteractable = true;
     bool isFinishing = false;
     gridlock::Ref<gridlock::SceneObject> road;
+    std::vector<gridlock::Collider*> roadsAhead;  // kept for its buffer: no allocation a swipe
     std::shared_ptr<const MovableObjectData> data;
 };
 
