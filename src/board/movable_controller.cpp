@@ -403,7 +403,8 @@ Routine MovableController::MoveInCircle() {
     co_await WaitForSpeed(speed);
     const float radius = 2.5f;
     const float y0 = Euler().y;
-    const float duration = 3.926991f / speed;
+    const float quarterArc = glm::half_pi<float>() * radius;  // the turn's length, 3.926991
+    const float duration = quarterArc / speed;                // at the speed the turn starts with
     const float angularSpeed = 90.f / duration;
     const float theta0 = glm::radians(y0);
     const glm::vec3 p = Position();
@@ -428,9 +429,11 @@ Routine MovableController::MoveInCircle() {
 
 Routine MovableController::BeckwardsCircle() {
     co_await WaitForSpeed(speed);
-    const float a = 400.f;
-    const float T = speed / a;
-    const float d = 0.5f * a * T * T;
+    // The car brakes through the turn at this deceleration (units per second squared): it
+    // stops after T seconds, having covered d, and each of the two arcs is 45 degrees of d.
+    const float deceleration = 400.f;
+    const float T = speed / deceleration;
+    const float d = 0.5f * deceleration * T * T;
     const float r = 4.f * d / glm::pi<float>();
     const float theta0 = glm::radians(Euler().y);
     const glm::vec3 c1 = Position() - r * glm::vec3(-std::cos(theta0), 0.f, std::sin(theta0));
@@ -448,7 +451,7 @@ Routine MovableController::BeckwardsCircle() {
             poseOnFirst(theta1);
             break;
         }
-        poseOnFirst(theta0 - (time * speed - 0.5f * a * time * time) / r);
+        poseOnFirst(theta0 - (time * speed - 0.5f * deceleration * time * time) / r);
         co_await gridlock::nextFrame();
     }
     const glm::vec3 c2 = Position() - r * glm::vec3(std::cos(theta1), 0.f, -std::sin(theta1));
@@ -464,7 +467,7 @@ Routine MovableController::BeckwardsCircle() {
             poseOnSecond(theta1 - d / r);
             co_return;
         }
-        poseOnSecond(theta1 - 0.5f * a * time * time / r);
+        poseOnSecond(theta1 - 0.5f * deceleration * time * time / r);
     }
 }
 
