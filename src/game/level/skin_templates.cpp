@@ -1,4 +1,5 @@
 #include "game/level/skin_templates.h"
+#include "platform/core/engine_lifetime.h"
 
 namespace Kestrel {
 
@@ -16,5 +17,10 @@ void SelectedSkins::SetProvider(Provider p) {
 const gridlock::Template* SelectedSkins::Get(Tab tab) {
     return provider() ? provider()(tab) : nullptr;
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { provider() = nullptr; });
+}  // namespace
 
 }  // namespace Kestrel
