@@ -1,6 +1,15 @@
 // The orchestrator's life (creation, first frame, end), its two entry points and their
 // rotations, the consent flow, the connectivity watch, the app-open ad, the reward cool-down,
 // and what the scenario state shows of it.
+//
+// [SECTION] index
+//   life          creation, first frame, end; the identifiers from the settings
+//   entry points  the interstitial slot and the rewarded ad, each by rotation
+//   consent       the consent flow and the privacy options form
+//   connectivity  the reachability watch and the no-internet popup
+//   app-open ad   loading it, and showing it when the app comes back
+//   cool-down     the pause after an AdMob reward
+//   state         requests, completions, counts and the scenario state
 
 #include "ads/ads_manager.h"
 
@@ -46,7 +55,7 @@ AdsManager* AdsManager::Instance() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Life
+// [SECTION] life
 
 void AdsManager::ReadIdentifiers() {
     using gridlock::Settings;
@@ -111,7 +120,7 @@ void AdsManager::onDestroyed() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Entry points
+// [SECTION] entry points
 
 void AdsManager::vantaintersetialcalling(Completion onComplete) {
     const int p = Preferences::getInt("intersetial", 0);
@@ -160,7 +169,7 @@ void AdsManager::vantacallingreward(Completion onComplete) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Consent
+// [SECTION] consent
 
 void AdsManager::Initialize_Admob() {
     gridlock::consent::RequestParameters parameters;
@@ -189,7 +198,7 @@ void AdsManager::ShowPrivacyOptionsForm() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Connectivity watch
+// [SECTION] connectivity
 
 bool AdsManager::Reachable(bool keep) {
     const Connectivity now = gridlock::Reachability::current();
@@ -232,7 +241,7 @@ Routine AdsManager::ConnectivityWatch() {
 }
 
 // ---------------------------------------------------------------------------------------
-// App-open ad
+// [SECTION] app-open ad
 
 void AdsManager::SubscribeAppOpens() {
     if (sceneListener_) return;
@@ -263,7 +272,7 @@ void AdsManager::ShowAppOpenAd() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Reward cool-down
+// [SECTION] cool-down
 
 void AdsManager::OnAdMobReward(const AdRequestPtr& request) {
     Complete(request);
@@ -284,7 +293,7 @@ Routine AdsManager::RewardCoolDown() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Counts and the scenario state
+// [SECTION] state
 
 AdCounts& AdsManager::CountsOf(AdNetwork network, AdFormat format) {
     return counts_[static_cast<std::size_t>(network)][static_cast<std::size_t>(format)];

@@ -11,10 +11,14 @@
 // Completions run on the main thread, at most once per request, and a completion whose
 // request is over is never run for a later ad (see the Meta requests).
 //
-// [SECTION] index (ads_manager.cpp: life, entry points, consent, connectivity, app-open ad,
-// cool-down, scenario state; ads_full_screen_admob.cpp, ads_full_screen_meta.cpp,
-// ads_full_screen_pylon.cpp: the formats per network; ads_request_pattern.cpp: the wait loops;
-// ads_banners.cpp: banners and the banner cycle)
+// The class is written over several files:
+//   ads_manager.cpp            life, entry points, consent, connectivity, app-open ad,
+//                              cool-down, scenario state (its own section index)
+//   ads_full_screen_admob.cpp  AdMob's full-screen formats
+//   ads_full_screen_meta.cpp   Meta's full-screen formats
+//   ads_full_screen_pylon.cpp  network C's full-screen formats
+//   ads_request_pattern.cpp    the request's wait loop and the click blocker
+//   ads_banners.cpp            banners and the banner cycle
 
 #include <array>
 #include <cstdint>

@@ -1,3 +1,11 @@
+// [SECTION] index
+//   script    reading the commands
+//   input     frames, seconds, drags, swipes, a settled board
+//   waiting   gates on the way, swipe counts, awaited conditions
+//   solving   the tutorial's steps, then the solver's moves
+//   state     the state line
+//   running   each command, the whole script
+
 #include "content/scenario_runner.h"
 
 #include <algorithm>
@@ -110,6 +118,9 @@ bool ready() {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] script
+
 bool ScenarioRunner::Load(std::istream& script, std::string& error) {
     std::string text;
     int line = 0;
@@ -166,6 +177,9 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
     }
     return true;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] input
 
 void ScenarioRunner::SetDisplay(Display display) {
     display_ = std::move(display);
@@ -239,6 +253,9 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
     }
     return false;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] waiting
 
 namespace {
 
@@ -325,6 +342,9 @@ bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& conditio
         << "\n";
     return false;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] solving
 
 // A running tutorial takes only its own step's swipe: those are played first, as asked.
 bool ScenarioRunner::PlayTutorialSteps(gridlock::Engine& engine, std::ostream& err) {
@@ -428,6 +448,9 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
     return true;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] state
+
 std::string ScenarioRunner::StateLine() {
     nlohmann::json state;
     state["stage"] = stageName();
@@ -493,6 +516,9 @@ std::string ScenarioRunner::StateLine() {
     state["screen"] = {viewport.x, viewport.y, viewport.width, viewport.height};
     return state.dump();
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] running
 
 bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::ostream& out,
                              std::ostream& err) {

@@ -1,4 +1,9 @@
-// Sections: identity and tasks / timers / the exchanges / sending.
+// [SECTION] index
+//   identity and tasks  the device, the task flags, the component's life
+//   timers              the withdraw timer and its loop
+//   the exchanges       the first exchange with the server
+//   sending             the tasks saved, the endpoint, the client, the post
+
 #include "tasks/database_script.h"
 
 #include <cctype>
@@ -71,6 +76,7 @@ const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { DatabaseScript::inst
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] identity and tasks
 
 std::string DatabaseScript::GetDeviceSerial() {
@@ -112,6 +118,7 @@ void DatabaseScript::CompleteDownloadTaskFromTaskingApp() {
     CallSaveTasksToDBFunction(false);
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] timers
 
 bool DatabaseScript::CreateNewTimer(const std::string& timerName, Calendar::TimePoint end) {
@@ -217,6 +224,7 @@ bool DatabaseScript::TimerPass() {
     return true;
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] the exchanges
 
 void DatabaseScript::CallGetInititalDataFunction() {
@@ -283,6 +291,7 @@ gridlock::Routine DatabaseScript::GetInitialData(std::string packageName,
     logAnswer(*inserted);
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] sending
 
 void DatabaseScript::CallSaveTasksToDBFunction(bool isTimer) {

@@ -1,3 +1,10 @@
+// [SECTION] index
+//   lists      the three lists, retiring, compaction, the tick
+//   adding     Init, adding and killing cases, the case makers
+//   control    pause, resume, removal, collections, hosted routines
+//   queries    counts, capacities, cases by index, ticks
+//   component  the scheduler's component hooks
+
 #include "tween/tween.h"
 
 #include <algorithm>
@@ -11,6 +18,9 @@
 #include "tween/tween_pool.h"
 
 namespace Kestrel {
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] lists
 
 // Which list holds a case is the scheduler's business only.
 struct TweenListAccess {
@@ -190,6 +200,9 @@ void tick(TweenType type, float dt, float udt) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] adding
+
 Tween* Tween::instance() {
     return scheduler().instance.get();
 }
@@ -296,6 +309,9 @@ TweenCasePtr Tween::DoWaitForCondition(std::function<void(TweenCaseCondition&)> 
     return c->StartTween();
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] control
+
 namespace {
 template <class Fn>
 void forEachListed(TweenType type, Fn&& fn) {
@@ -372,6 +388,9 @@ void Tween::DestroyObject() {
     releaseRetired();
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] queries
+
 int Tween::ActiveTweensCount(TweenType type) {
     TweenList* list = listOf(type);
     return list ? list->count : 0;
@@ -392,6 +411,9 @@ long long Tween::TickCount(TweenType type) {
     TweenList* list = listOf(type);
     return list ? list->tickCount : 0;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] component
 
 void Tween::onCreated() {
     SchedulerState& s = scheduler();

@@ -1,5 +1,11 @@
 // A car as the player drives it: where it stands, which way a swipe sends it, where a hit
 // stops it and what it does to what it strikes, and its drive off the board.
+//
+// [SECTION] index
+//   placement  where a car stands; a swipe before Init
+//   swipes     only the component along the car's axis counts, and the car leaves the board
+//   hits       grid snap, bump, and who tilts
+//   road       waiting behind another car, the drive's end, a replay during it
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +41,7 @@ glm::vec3 VerticalCentre(int x, int y, int length) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Placement
+// [SECTION] placement
 
 // A car that was never placed has no level entry to move by: a swipe sent to it is a mistake
 // of the code that sent it. It stops the test build; a release build ignores the swipe.
@@ -87,7 +93,7 @@ TEST(CarPlacement, StandsOnTheCentreOfItsCellsFacingItsAngle) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Swipes: only the component along the car's axis counts, and the car leaves the board
+// [SECTION] swipes
 
 struct SwipeCase {
     const char* name;
@@ -245,7 +251,7 @@ TEST(SwipeThreshold, TakesADragOfMoreThanFiftyPixelsOnly) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Hits: grid snap, bump, and who tilts
+// [SECTION] hits
 
 struct Swipe {
     int car;
@@ -364,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(, CarHit, ::testing::ValuesIn(kHits),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------------------
-// On the road
+// [SECTION] road
 
 TEST(CarOnTheRoad, WaitsAndLurchesBehindAnotherFinishingCarWithoutMoving) {
     // Two neighbours leave by the far edge onto the same road, one right after the other.

@@ -4,10 +4,8 @@
 // the module, and no code above the engine layer includes a system library's header.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,24 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "source_tree.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using structure::ReadFile;
+using structure::Trim;
 
 const fs::path kSource = GRIDLOCK_SOURCE_DIR;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Trim(std::string s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    const std::size_t last = s.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
-}
 
 // "Include direction: app -> content -> {game, board} -> store -> ... -> platform." gives each
 // room its layer, 0 at the top; the direction ends at the sentence's full stop.
@@ -177,26 +166,20 @@ TEST(IncludeDirection, EveryIncludeOfSrcFollowsIt) {
 
 // The check itself, on a small tree of its own: each kind of wrong include is found.
 TEST(IncludeDirection, FindsEveryKindOfWrongInclude) {
-    const fs::path tree =
-        fs::temp_directory_path() / ("include-direction-" + std::to_string(::getpid()));
-    fs::remove_all(tree);
-    auto write = [&](const std::string& file, const std::string& text) {
-        fs::create_directories((tree / file).parent_path());
-        std::ofstream(tree / file) << text;
-    };
-    write("platform/core/a.h", "#include \"platform/core/b.h\"\n");
-    write("platform/physics/internal/w.h", "#include <btBulletDynamicsCommon.h>\n");
-    write("platform/physics/body.cpp", "#include \"platform/physics/internal/w.h\"\n");
-    write("tween/t.cpp", "#include \"game/game_controller.h\"\n");
-    write("board/car.cpp",
-          "#include \"game/level/level.h\"\n#include \"game/board_link.h\"\n"
-          "#include \"game/level_controller.h\"\n");
-    write("game/g.cpp", "#include \"board/car.h\"\n#include \"platform/physics/internal/w.h\"\n");
-    write("store/s.cpp", "  #  include <SDL.h>\n");
+    const structure::TempTree tree;
+    tree.write("platform/core/a.h", "#include \"platform/core/b.h\"\n");
+    tree.write("platform/physics/internal/w.h", "#include <btBulletDynamicsCommon.h>\n");
+    tree.write("platform/physics/body.cpp", "#include \"platform/physics/internal/w.h\"\n");
+    tree.write("tween/t.cpp", "#include \"game/game_controller.h\"\n");
+    tree.write("board/car.cpp",
+               "#include \"game/level/level.h\"\n#include \"game/board_link.h\"\n"
+               "#include \"game/level_controller.h\"\n");
+    tree.write("game/g.cpp",
+               "#include \"board/car.h\"\n#include \"platform/physics/internal/w.h\"\n");
+    tree.write("store/s.cpp", "  #  include <SDL.h>\n");
     const std::string design =
         "Include direction: app -> {game, board} -> store -> tween -> platform.\n";
-    const std::vector<std::string> faults = Faults(tree, design);
-    fs::remove_all(tree);
+    const std::vector<std::string> faults = Faults(tree.root(), design);
     const std::set<std::string> expected = {
         "tween/t.cpp:1 includes \"game/game_controller.h\": tween is below game in the include "
         "direction",

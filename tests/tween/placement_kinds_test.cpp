@@ -1,3 +1,13 @@
+// [SECTION] index
+//   every kind  each simple operation on its own channel
+//   moves       delayed starts, overshoot, single axes
+//   rotations   Euler and quaternion rotations
+//   scales      push and ping-pong
+//   following   paths and follows
+//   looking     look-at in 2D and 3D
+//   curves      shake, Bezier moves, field of view
+//   generic     actions and Bezier evaluation
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,6 +43,9 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f,
 bool sameRotation(glm::quat a, glm::quat b, float tolerance = 1e-4f) {
     return std::abs(std::abs(glm::dot(a, b)) - 1.f) < tolerance;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] every kind
 
 // Every simple kind over one second: halfway and at the end it must have written the right
 // value to the right channel, and nothing else.
@@ -147,6 +160,9 @@ TEST(PlacementKinds, EachOperationAnimatesItsOwnChannel) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] moves
+
 TEST(PlacementKinds, DelayedMoveStartsFromWhereTheObjectWasWhenCalled) {
     SchedulerRig rig(kStep);
     SceneObject* o = SceneObject::create("o");
@@ -185,6 +201,9 @@ TEST(PlacementKinds, SingleAxisMoveKeepsTheOtherAxesOfSomeoneElse) {
     }
     EXPECT_NEAR(o->transform().position().x, 2.f, 1e-4f);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] rotations
 
 TEST(PlacementKinds, EulerRotationsDoNotWrapAround) {
     for (bool local : {false, true}) {
@@ -235,6 +254,9 @@ TEST(PlacementKinds, QuaternionRotationsBlendAndEndExactly) {
     EXPECT_TRUE(sameRotation(p->transform().localRotation(), Transform::fromEuler({90, 0, 0})));
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] scales
+
 TEST(PlacementKinds, PushScaleRunsTwoPhases) {
     SchedulerRig rig(kStep);
     SceneObject* o = SceneObject::create("o");
@@ -265,6 +287,9 @@ TEST(PlacementKinds, PingPongScaleGrowsAndShrinks) {
     EXPECT_TRUE(t->isCompleted);
     EXPECT_EQ(o->transform().localScale(), glm::vec3(0.9f));
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] following
 
 TEST(PlacementKinds, PathGivesEachLegItsShareOfTheTime) {
     SchedulerRig rig(kStep);
@@ -319,6 +344,9 @@ TEST(PlacementKinds, FollowDiesWithEitherObject) {
     EXPECT_FALSE(t->isCompleted);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] looking
+
 TEST(PlacementKinds, LookAt2DUpTowardsAPointOnTheRightEndsAtMinusNinety) {
     SchedulerRig rig(kStep);
     SceneObject* o = SceneObject::create("o");
@@ -344,6 +372,9 @@ TEST(PlacementKinds, LookAtEndsFacingThePoint) {
     rig.h.frames(10);
     expectNear(o->transform().forward(), {1, 0, 0});
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] curves
 
 TEST(PlacementKinds, ShakeStaysWithinItsGrowingReachAndSettlesBack) {
     SchedulerRig rig(kStep);
@@ -405,6 +436,9 @@ TEST(PlacementKinds, FieldOfViewBlendsToTheEnd) {
     rig.h.frames(10);
     EXPECT_EQ(camera->fieldOfView(), 60.f);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] generic
 
 TEST(GenericKinds, ActionReceivesEndsAndEasedProgress) {
     SchedulerRig rig(kStep);

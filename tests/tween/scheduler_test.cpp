@@ -1,3 +1,11 @@
+// [SECTION] index
+//   lists        growth and compaction
+//   progress     delays, the physics step, time modes
+//   completion   completing and killing
+//   calls        delayed and next-frame calls, condition cases
+//   collections  pause, remove, collections
+//   teardown     teardown and hosted routines
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,7 +30,8 @@ TweenCasePtr longWait(TweenType type = TweenType::Frame) {
     return Tween::DoWaitForCondition([](TweenCaseCondition&) {}, false, type);
 }
 
-// --- Lists: growth and compaction -----------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] lists
 
 TEST(TweenLists, AFullListGrowsByFiftyWithOneWarning) {
     struct Case {
@@ -122,7 +131,8 @@ TEST(TweenLists, SeveralKillsInOneTickCloseEveryHoleInOrder) {
     EXPECT_EQ(Tween::TweenAt(TweenType::Frame, 5), nullptr);
 }
 
-// --- Progress, delays, time modes -----------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] progress
 
 int framesUntilComplete(SchedulerRig& rig, const TweenCasePtr& c) {
     int frames = 0;
@@ -189,7 +199,8 @@ TEST(TweenProgress, ZeroDurationCompletesOnItsFirstTick) {
     EXPECT_EQ(last, 5.f);
 }
 
-// --- Completion and killing -----------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] completion
 
 TEST(TweenCompletion, CompleteAppliesTheEndValueAndCallbacksOnTheNextTick) {
     SchedulerRig rig;
@@ -274,7 +285,8 @@ TEST(TweenCompletion, CallbacksMayStartCasesThatRunInTheSamePass) {
     EXPECT_EQ(firedOnTick, Tween::TickCount(TweenType::Frame));
 }
 
-// --- Delayed and next-frame calls -----------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] calls
 
 TEST(TweenCalls, DelayedCallWithoutDelayRunsAtOnceAndReturnsNothing) {
     SchedulerRig rig;
@@ -362,7 +374,8 @@ TEST(TweenCalls, ConditionCaseCompletesWhenItsCallbackSaysSo) {
     EXPECT_EQ(polls, 4);
 }
 
-// --- Pause, remove, collections -------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] collections
 
 TEST(TweenLists, PauseAndResumeActOnWholeLists) {
     SchedulerRig rig(0.02);
@@ -451,7 +464,8 @@ TEST(TweenCollections, CompleteAndKillReachEveryMember) {
     EXPECT_FALSE(c->isActive);
 }
 
-// --- Teardown and hosted routines -----------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] teardown
 
 gridlock::Routine countFrames(int* counter) {
     while (true) {

@@ -1,3 +1,11 @@
+// [SECTION] index
+//   placing   kinds, free cells, a random place, a car slid back
+//   locks     four cars laid down as a lock
+//   changes   one random change to a layout
+//   rating    how good a layout is, for each goal
+//   climbing  one climb from a fresh layout
+//   results   Generate, LevelJson
+
 #include "level_generator.h"
 
 #include <algorithm>
@@ -19,6 +27,9 @@ constexpr int kAngles[] = {0, 90, 180, 270};
 constexpr std::size_t kCandidatePositions = 200'000;
 // Changes without a gain before the climb jumps: a few changes taken blind.
 constexpr int kStallSteps = 250;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] placing
 
 const MovableObject* carKind(const LevelDatabase& db, int length) {
     for (const MovableObject& k : db.movableObjects)
@@ -111,6 +122,9 @@ bool unslide(gridlock::Random& rng, Level& level) {
     d.position -= axis * sign * rng.range(1, room + 1);
     return true;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] locks
 
 // A lock to start from: four cars of one length L in a square of side L + 1, each one's
 // front held by the next one's side, around a hole. Each back end needs a stopper: a cell
@@ -242,6 +256,9 @@ bool relock(gridlock::Random& rng, Level& level) {
     return true;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] changes
+
 // One random change: lay four cars down again as a lock, move a car back to where a swipe
 // would return it, move an element anywhere, shift it a cell, turn it, or swap the kinds of
 // two cars. False when the change did not fit.
@@ -283,6 +300,9 @@ bool mutate(gridlock::Random& rng, Level& level) {
     if (pick < cars) return change(level.movableObjects[static_cast<std::size_t>(pick)]);
     return change(level.obstacles[static_cast<std::size_t>(pick - cars)]);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] rating
 
 struct Rating {
     bool valid = false;
@@ -344,6 +364,9 @@ Rating rate(const Level& level, const GeneratorOptions& o) {
               DependencyLayers(level, j.timed.solution) * 60 - FreeAtStart(level) * 40;
     return r;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] climbing
 
 struct Kinds {
     const MovableObject *car2, *car3, *car4;
@@ -473,6 +496,9 @@ bool climb(gridlock::Random& rng, const Kinds& kinds, const GeneratorOptions& o,
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] results
 
 std::optional<Generated> Generate(const LevelDatabase& kinds, const GeneratorOptions& o,
                                   std::string& error) {

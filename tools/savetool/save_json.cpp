@@ -1,3 +1,8 @@
+// [SECTION] index
+//   to json       floats, texts, containers written
+//   from json     paths, checked values, the reader
+//   entry points  saveToJson, saveFromJson
+
 #include "savetool/save_json.h"
 
 #include <bit>
@@ -19,6 +24,9 @@ namespace Kestrel::savetool {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] to json
 
 // Finite floats as the shortest decimal that reads back to the same bits. The double handed to
 // the JSON writer is the one that decimal parses to, unless double rounding on the way back
@@ -72,6 +80,9 @@ Json containerToJson(const GlobalSaveData& data, std::size_t index) {
     }
     return j;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] from json
 
 struct JsonError {
     std::string message;
@@ -275,6 +286,9 @@ class SaveJsonReader {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] entry points
 
 nlohmann::ordered_json saveToJson(const GlobalSaveData& data) {
     Json j = Json::object();

@@ -1,3 +1,8 @@
+// [SECTION] index
+//   parts    wheels, chassis, lights, the cabin
+//   bodies   each style's body, by length
+//   meshes   a look's mesh, shared while a car of that look lives
+
 #include "content/models/car_model.h"
 
 #include <algorithm>
@@ -24,6 +29,9 @@ constexpr float kBodyGloss = 0.7f;
 constexpr int kSmallStyles = 4;  // sedan, hatchback with stripes, taxi, sports car
 constexpr int kLongStyles = 3;   // van, pickup, bus
 constexpr int kBigStyles = 2;    // city bus, box truck (4 cells)
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] parts
 
 // Measures shared by every variant of one length.
 struct Frame {
@@ -86,6 +94,9 @@ void addCabin(MeshBuilder& b, const Frame& f, float centreZ, float length, float
     addRoundedBox(b, {0.f, f.tubTop - 0.01f + height + 0.02f, roofZ},
                   {size.x * 0.86f - 0.04f, 0.06f, length * 0.74f - 0.06f}, 0.03f, 1, f.body);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] bodies
 
 void addSedan(MeshBuilder& b, const Frame& f) {
     addChassis(b, f, 0.37f);
@@ -217,6 +228,9 @@ void addTruck(MeshBuilder& b, const Frame& f) {
     addBox(b, {0.f, f.tubTop + boxHeight * 0.5f, boxBack - 0.004f},
            {0.02f, boxHeight - 0.1f, 0.01f}, P::kTrim);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] meshes
 
 int wrapStyle(int style, int count) {
     int s = style % count;

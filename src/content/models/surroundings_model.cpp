@@ -2,11 +2,12 @@
 // buildings with lamps and trees, then a park or woods behind), with a seeded scatter of
 // trees and bushes further out so that a larger board's wider view still finds scenery.
 //
-// [SECTION] scatter helper
-// [SECTION] top side
-// [SECTION] right side
-// [SECTION] bottom side
-// [SECTION] left side
+// [SECTION] index
+//   scatter helper  seeded trees and bushes around the areas kept clear
+//   top side        the shop street along the far road, a park, woods
+//   right side      houses along the right road, woods behind
+//   bottom side     sidewalk corners and greenery below the near road
+//   left side       houses, the free parking and woods beside the left road; all four placed
 
 #include "content/models/surroundings_model.h"
 
@@ -26,6 +27,7 @@ namespace P = Palette;
 
 namespace {
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] scatter helper
 
 struct Area {
@@ -64,6 +66,7 @@ gridlock::SceneObject* finish(gridlock::SceneObject* side, const MeshBuilder& b)
     return side;
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] top side
 
 // Along the far road: a shop street facing the board, a park behind it, woods beyond.
@@ -120,6 +123,7 @@ gridlock::SceneObject* buildTop(gridlock::Transform& parent, glm::vec3 position)
     return finish(side, b);
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] right side
 
 // Along the right road: houses facing the road with trees between, woods behind.
@@ -142,6 +146,7 @@ gridlock::SceneObject* buildRight(gridlock::Transform& parent, glm::vec3 positio
     return finish(side, b);
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] bottom side
 
 // Below the near road, mostly out of the camera's sight: sidewalk corners and greenery.
@@ -161,6 +166,7 @@ gridlock::SceneObject* buildBottom(gridlock::Transform& parent, glm::vec3 positi
     return finish(side, b);
 }
 
+// ---------------------------------------------------------------------------------------
 // [SECTION] left side
 
 // Beside the left road: a row of houses facing it, the near free parking by the crossing,

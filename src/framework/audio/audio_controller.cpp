@@ -1,3 +1,10 @@
+// [SECTION] index
+//   set-up                  the instance, Init, the listener and the players
+//   playing                 sounds, music and smart cases
+//   stopping and releasing  fades, stops, releasing the lists
+//   custom players          players a caller holds on to
+//   preferences             volume and vibration, their listeners, the lists, the wipe
+
 #include "framework/audio/audio_controller.h"
 
 #include <algorithm>
@@ -54,7 +61,7 @@ const std::vector<Ref<AudioPlayer>>& NoPlayers() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// [set-up]
+// [SECTION] set-up
 
 AudioController* AudioController::Instance() {
     // The players die with their object: a controller without it is no controller.
@@ -131,7 +138,7 @@ void AudioController::SetSourceDefaultSettings(AudioPlayer& source, AudioType ty
 }
 
 // ---------------------------------------------------------------------------------------
-// [playing]
+// [SECTION] playing
 
 AudioPlayer* AudioController::Prepare(const gridlock::AudioClip::Ptr& clip, float volumePercentage,
                                       float pitch, AudioType type) {
@@ -199,7 +206,7 @@ void AudioController::AddMusic(AudioPlayer& source) {
 }
 
 // ---------------------------------------------------------------------------------------
-// [stopping and releasing]
+// [SECTION] stopping and releasing
 
 void AudioController::Stop(AudioType type, AudioPlayer& source, float fadeTime) {
     AudioController* self = Instance();
@@ -285,7 +292,7 @@ void AudioController::ReleaseStreams() {
 }
 
 // ---------------------------------------------------------------------------------------
-// [custom players]
+// [SECTION] custom players
 
 std::shared_ptr<AudioCaseCustom> AudioController::GetCustomSource(bool autoRelease,
                                                                   AudioType audioType) {
@@ -340,7 +347,7 @@ void AudioController::ReleaseCustomSource(const std::shared_ptr<AudioCaseCustom>
 }
 
 // ---------------------------------------------------------------------------------------
-// [preferences]
+// [SECTION] preferences
 
 void AudioController::SetVolume(float newVolume) {
     volume = newVolume;

@@ -5,7 +5,7 @@
 // is reached statically. The instance lives as long as the object that carries its players:
 // when that object is gone (its engine closed), Init makes a new one.
 //
-// Sections: [set-up] [playing] [stopping and releasing] [custom players] [preferences]
+// The groups of members below follow the sections of audio_controller.cpp.
 
 #include <functional>
 #include <memory>

@@ -1,3 +1,9 @@
+// [SECTION] index
+//   initialisation  single and multi-type pools filled at the start
+//   taking          a free member, by type and by weight
+//   creating        members added as a pool grows
+//   giving back     returning and clearing, weights, a taken member's set-up
+
 #include "framework/pools/pool.h"
 
 #include "framework/pools/pool_manager.h"
@@ -51,7 +57,7 @@ gridlock::SceneObject* Pool::spawnMember(const gridlock::Template& from,
 }
 
 // ---------------------------------------------------------------------------------------
-// Initialisation
+// [SECTION] initialisation
 
 void Pool::Initialize() {
     if (inited) return;
@@ -89,7 +95,7 @@ void Pool::initializeMulti() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Taking
+// [SECTION] taking
 
 gridlock::SceneObject* Pool::GetPooledObject(const PooledObjectSettings& settings) {
     if (isSingle()) return GetPooledObjectSingleType(settings);
@@ -206,7 +212,7 @@ MultiPoolTemplate Pool::MultiPoolTemplateByIndex(int index) const {
 }
 
 // ---------------------------------------------------------------------------------------
-// Creating members
+// [SECTION] creating
 
 gridlock::SceneObject* Pool::AddObjectToPoolSingleType(const std::string& nameAddition) {
     gridlock::SceneObject* member = spawnMember(singlePoolTemplate, nameAddition);
@@ -241,7 +247,7 @@ void Pool::CreatePoolObjects(int count) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Giving back, clearing
+// [SECTION] giving back
 
 void Pool::ReturnToPoolEverything(bool resetParrent) {
     gridlock::Transform* container = containerTransform();

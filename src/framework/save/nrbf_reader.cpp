@@ -1,8 +1,8 @@
-// Sections:
-//   Cursor       reading numbers and texts from the input, with the offset of any damage
-//   Objects      what the records hold, kept by kind; Slot and IdTable find them by id
-//   SaveDecoder  parse(): one pass over the records; resolve(): the save record from them
-//   decodeGlobalSave
+// [SECTION] index
+//   cursor    reading numbers and texts from the input, with the offset of any damage
+//   objects   what the records hold, kept by kind; Slot and IdTable find them by id
+//   decoder   parse(): one pass over the records; resolve(): the save record from them
+//   decoding  decodeGlobalSave
 
 #include "framework/save/nrbf_reader.h"
 
@@ -64,6 +64,9 @@ std::string quoted(std::string_view name) {
         --cut;
     return cat("\"", name.substr(0, cut), "...\"");
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] cursor
 
 // A byte offset in the input; decodeGlobalSave refuses inputs that 32 bits cannot span.
 using Offset = std::uint32_t;
@@ -129,6 +132,9 @@ class Cursor {
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] objects
 
 // A member value or array item that names another object; id 0 is null.
 struct Ref {
@@ -295,6 +301,9 @@ std::span<const MemberLayout> schemaOf(KnownClass known) {
             return nrbf::kListMembers;
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] decoder
 
 class SaveDecoder {
   public:
@@ -905,6 +914,9 @@ class SaveDecoder {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] decoding
 
 SaveDecodeResult decodeGlobalSave(std::span<const std::uint8_t> bytes) {
     SaveDecodeResult result;

@@ -1,8 +1,8 @@
-// Sections:
-//   checks       what makes a save record unwritable (checkGlobalSaveData)
-//   ByteSink     the output buffer
-//   SaveEncoder  object numbering as the runtime does it, and the records in its order
-//   encodeGlobalSave
+// [SECTION] index
+//   checks    what makes a save record unwritable
+//   sink      the output buffer
+//   encoder   object numbering as the runtime does it, and the records in its order
+//   encoding  checkGlobalSaveData, encodeGlobalSave
 
 #include "framework/save/nrbf_writer.h"
 
@@ -28,6 +28,9 @@ using nrbf::RecordType;
 
 constexpr std::size_t kMaxCount =
     static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] checks
 
 std::string containerName(std::size_t index) {
     return "containers[" + std::to_string(index) + "]";
@@ -133,6 +136,9 @@ std::string checkList(const GlobalSaveData& data) {
     return {};
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] sink
+
 // Bytes appended to the output, which grows ahead in large steps; finish() trims it to what was
 // written.
 class ByteSink {
@@ -184,6 +190,9 @@ class ByteSink {
     std::vector<std::uint8_t>& out_;
     std::size_t size_ = 0;
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] encoder
 
 // What an object number is given to. Texts are identified by their first holder; all empty
 // texts are one object, as in the runtime.
@@ -469,6 +478,9 @@ class SaveEncoder {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] encoding
 
 std::string checkGlobalSaveData(const GlobalSaveData& data) {
     std::string error = textProblem(data.buildId);

@@ -1,3 +1,10 @@
+// [SECTION] index
+//   state      what the controller keeps; the save's path; texts kept before a write
+//   loading    start-up, the file read, a clear save, the live save
+//   writing    marking, the write, custom and preset saves, deletion
+//   reading    a fresh copy of the stored save; the live save's fields
+//   listeners  save-loaded callbacks, waiting for writes, the wipe, test hooks
+
 #include "framework/save/save_controller.h"
 
 #include <utility>
@@ -14,6 +21,9 @@
 namespace Kestrel {
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] state
 
 namespace {
 
@@ -88,6 +98,9 @@ bool KeepReplacedTexts(GlobalSave& save, const fs::path& savePath) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] loading
+
 void SaveController::Initialise(bool useAutoSave, bool clearSave, float overrideTime) {
     const float time = overrideTime == -1.f ? ClockNow() : overrideTime;
     if (clearSave)
@@ -147,6 +160,9 @@ GlobalSave* SaveController::LiveSave() {
     SaveState& s = state();
     return s.isSaveLoaded ? s.globalSave.get() : nullptr;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] writing
 
 void SaveController::MarkAsSaveIsRequired() {
     state().isSaveRequired = true;
@@ -220,6 +236,9 @@ void SaveController::DeleteSaveFile() {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] reading
+
 std::unique_ptr<GlobalSave> SaveController::GetGlobalSave() {
     state().writer.WaitForWrites();
     LoadedSaveFile loaded;
@@ -265,6 +284,9 @@ SaveDateTime SaveController::LastExitTime() {
     GlobalSave* save = state().globalSave.get();
     return save ? save->LastExitTime() : SaveDateTime{};
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] listeners
 
 int SaveController::AddOnSaveLoaded(SimpleCallback callback) {
     SaveState& s = state();

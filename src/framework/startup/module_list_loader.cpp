@@ -1,3 +1,8 @@
+// [SECTION] index
+//   fields    one field of an entry read and checked
+//   modules   each module type's entry
+//   list      the order the services need, the whole list
+
 #include "framework/startup/module_list_loader.h"
 
 #include <cmath>
@@ -28,6 +33,9 @@ using nlohmann::json;
 constexpr std::size_t kMaxListBytes = 1u << 20;
 // Far more cases than a phone game ever runs at once; a larger number is a typo.
 constexpr int kMaxListCapacity = 100000;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] fields
 
 // A field problem: the field's path below the entry and what is wrong with it.
 struct Problem {
@@ -183,6 +191,9 @@ Check readEasingSettings(const json& entry, EasingSettings& out) {
     return std::nullopt;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] modules
+
 using ModuleResult = gridlock::Result<std::unique_ptr<InitModule>>;
 
 ModuleResult failed(const std::string& at, const Problem& p) {
@@ -294,6 +305,9 @@ constexpr ModuleType kModuleTypes[] = {
     {"SimpleOutlineInitModule", outlineModule},
     {"TemplateInitModule", templateModule},
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] list
 
 // The order the services depend on: the audio controller reads the settings store when it is
 // created.

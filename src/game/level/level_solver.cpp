@@ -1,6 +1,8 @@
-// Sections: [Frontier] the open positions by bound and depth; [Search] the guided search
-// for the fewest swipes or for any solution; [Explore] every reachable position and the
-// dead ends among them; [Judge] the three-way verdict for levels with gates.
+// [SECTION] index
+//   frontier  the open positions by bound and depth
+//   search    the guided search for the fewest swipes or for any solution
+//   explore   every reachable position and the dead ends among them
+//   judge     the three-way verdict for levels with gates
 
 #include "game/level/level_solver.h"
 
@@ -33,7 +35,9 @@ LevelSolver::Move decodeMove(const SearchBoard& board, std::uint16_t code) {
     return move;
 }
 
-// [Frontier]
+// ---------------------------------------------------------------------------------------
+// [SECTION] frontier
+
 // Open positions in buckets by key (the bound on the whole solution, or the bound on what is
 // left for a greedy search), the deepest first within a key: that dives straight down a
 // board whose cars can all leave in turn instead of fanning out over the orders.
@@ -86,7 +90,9 @@ struct Node {
     bool closed = false;
 };
 
-// [Search]
+// ---------------------------------------------------------------------------------------
+// [SECTION] search
+
 LevelSolver::Result search(const Level& level, GateRule rule, LevelSolver::Limits limits,
                            bool fewest) {
     using Verdict = LevelSolver::Verdict;
@@ -218,7 +224,9 @@ LevelSolver::Verdict LevelSolver::CanClear(const Level& level, GateRule rule, Li
     return search(level, rule, limits, false).verdict;
 }
 
-// [Explore]
+// ---------------------------------------------------------------------------------------
+// [SECTION] explore
+
 LevelSolver::Reach LevelSolver::Explore(const Level& level, GateRule rule, Limits limits) {
     Reach reach;
     SearchBoard board(level, rule);
@@ -314,7 +322,9 @@ int LevelSolver::LowerBound(const Level& level, GateRule rule) {
     return board.LowerBound(masks, p, owner.data());
 }
 
-// [Judge]
+// ---------------------------------------------------------------------------------------
+// [SECTION] judge
+
 LevelSolver::Judgement LevelSolver::Judge(const Level& level, Limits limits) {
     Judgement j;
     j.closed = Solve(level, GateRule::Closed, limits);

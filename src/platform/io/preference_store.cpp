@@ -1,3 +1,10 @@
+// [SECTION] index
+//   sqlite        statements, the quick check, WAL, the file's identity
+//   opening       opening or creating the file, closing it
+//   reading       typed gets and has
+//   writing       typed sets and removal
+//   process-wide  the one store the game opens, and its calls
+
 #include "platform/io/preference_store.h"
 
 #include <sqlite3.h>
@@ -15,6 +22,9 @@
 namespace gridlock {
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] sqlite
 
 namespace {
 
@@ -118,6 +128,9 @@ bool readIdentity(sqlite3* db, std::int64_t& applicationId, std::int64_t& tables
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] opening
+
 struct PreferenceStore::Statements {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
@@ -219,6 +232,9 @@ PreferenceStore::~PreferenceStore() {
     sqlite3_close_v2(db_);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] reading
+
 void PreferenceStore::logFailure(const char* operation, std::string_view key) const {
     Log::error("[Preferences]: " + std::string(operation) + " \"" + std::string(key) +
                "\" failed in " + file_.string() + ": " + sqlite3_errmsg(db_));
@@ -305,6 +321,9 @@ bool PreferenceStore::has(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] writing
+
 bool PreferenceStore::run(sqlite3_stmt* statement, const char* operation, std::string_view key) {
     if (sqlite3_step(statement) != SQLITE_DONE) {
         logFailure(operation, key);
@@ -370,7 +389,8 @@ bool PreferenceStore::removeAll() {
     return run(statements_->removeAll, "removing", "every key");
 }
 
-// --- The process-wide store ---
+// ---------------------------------------------------------------------------------------
+// [SECTION] process-wide
 
 namespace {
 

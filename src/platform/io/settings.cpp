@@ -1,3 +1,9 @@
+// [SECTION] index
+//   checks    the values in force; limits, and a JSON value converted to a setting's type
+//   lookups   one key read or stored, a misuse reported
+//   loading   a file or a text over the defaults
+//   access    the typed getters and setters
+
 #include "platform/io/settings.h"
 
 #include <algorithm>
@@ -12,6 +18,9 @@
 namespace gridlock {
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] checks
 
 namespace {
 
@@ -176,6 +185,9 @@ struct LoadWalk {
     }
 };
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] lookups
+
 void programmingError(const std::string& message) {
     Log::error("[Settings]: " + message);
     assert(false && "settings misuse; see the error above");
@@ -223,6 +235,9 @@ void store(std::string_view key, SettingValue value) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] loading
 
 const char* settingTypeName(SettingType type) {
     switch (type) {
@@ -279,6 +294,9 @@ void Settings::resetToDefaults() {
 const fs::path& Settings::sourceFile() {
     return state().source;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] access
 
 bool Settings::getBool(std::string_view key) {
     const bool* v = lookup<bool>(key, SettingType::Bool);

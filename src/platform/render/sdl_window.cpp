@@ -1,4 +1,9 @@
 // The SDL2 adapter of Window: the only file of the engine that includes SDL.
+//
+// [SECTION] index
+//   opening   the window's state, its place on the display, open
+//   size      drawable size, pixel mapping, full screen
+//   frame     events and the buffer swap
 
 #include <SDL.h>
 
@@ -11,6 +16,9 @@
 #include "platform/render/window.h"
 
 namespace gridlock {
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] opening
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -152,6 +160,9 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
     return w;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] size
+
 int Window::drawableWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
@@ -207,6 +218,9 @@ void Window::setFullscreen(bool on) {
     fullscreen_ = on;
     syncScreen();
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] frame
 
 WindowInput Window::poll(std::vector<PointerEvent>& out) {
     WindowInput input;

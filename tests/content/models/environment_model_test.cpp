@@ -1,5 +1,11 @@
 // The environment's parts are where the controller and the cars expect them, on the layers
 // the physics matrix pairs up; the props answer their triggers; the coin is one shared look.
+//
+// [SECTION] index
+//   parts     what is built, on which layer, where the finish points are
+//   props     the props' clips and the falling sign
+//   sizes     borders and surroundings for every board size
+//   coin      the coin's shared look
 
 #include <gtest/gtest.h>
 
@@ -60,6 +66,9 @@ class EnvironmentModelTest : public ::testing::Test {
     EnvironmentModel m;
     EnvironmentController* controller = nullptr;
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] parts
 
 TEST_F(EnvironmentModelTest, EveryPartIsBuiltUnderTheRoot) {
     const std::vector<std::pair<const char*, SceneObject*>> parts = {
@@ -170,6 +179,9 @@ TEST_F(EnvironmentModelTest, FinishPointsAreOnTheLaneCentresOfTheirRoads) {
     EXPECT_GT(world(m.leftOutRoadEndPoint).z, 40.f);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] props
+
 TEST_F(EnvironmentModelTest, PropsPlayTheClipOfEachTrigger) {
     struct Case {
         gridlock::Animator* animator;
@@ -238,6 +250,9 @@ TEST_F(EnvironmentModelTest, BuildingSignFallsBackOntoTheRoofAndStaysThere) {
     EXPECT_NEAR(glm::distance(sign->transform().transformPoint(topLocal), fallen), 0.f, 1e-3f);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] sizes
+
 // Sized for the smallest, the authored and a large board, the curbs keep their distance from
 // the board's edges and everything of the surroundings below a car's roof stays off the
 // asphalt where cars drive.
@@ -293,6 +308,9 @@ TEST_F(EnvironmentModelTest, BordersAndSurroundingsFollowEveryBoardSize) {
         EXPECT_GT(checked, 10000);
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] coin
 
 TEST(CoinModel, IsAFlatGoldDiscHalfAUnitAcrossSharedByEveryCoin) {
     gridlock::testkit::Harness h;

@@ -1,3 +1,8 @@
+// [SECTION] index
+//   single pools          members, taking, growth, clearing; missing templates
+//   multi-type pools      members per template, picks by weight
+//   weights and settings  weight sharing, the settings records
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +28,9 @@ std::vector<std::string> names(const std::vector<gridlock::Ref<SceneObject>>& me
         out.push_back(m ? m->name() : "<gone>");
     return out;
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] single pools
 
 TEST(SinglePool, InitialisationMakesInactiveNumberedMembersUnderTheContainer) {
     PoolRig rig;
@@ -215,7 +223,8 @@ TEST(Pools, AllTemplatesAssigned) {
         EXPECT_EQ(Pool(c.settings).IsAllTemplatesAssigned(), c.expected) << c.settings.name;
 }
 
-// --- Multi-type pools -----------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] multi-type pools
 
 TEST(MultiPool, EveryTemplateGetsSizeMembers) {
     PoolRig rig;
@@ -282,7 +291,8 @@ TEST(MultiPool, AFullSubPoolGrowsOnlyWhenAllowed) {
         log.contains(LogLevel::Error, "[PoolManager] Pool \"solo\" has no template at index 5"));
 }
 
-// --- Weights and settings -------------------------------------------------------------
+// ---------------------------------------------------------------------------------------
+// [SECTION] weights and settings
 
 std::vector<int> weightsOf(const MultiPoolTemplateList& list) {
     std::vector<int> out;

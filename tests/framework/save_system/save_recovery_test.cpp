@@ -1,5 +1,10 @@
 // Save files that cannot be read: the backup is tried, and nothing unreadable is ever
 // written over; it is moved aside under a new name before a fresh save starts.
+//
+// [SECTION] index
+//   files             a damaged or missing save and its backup; a peek
+//   damage            damaged bytes of every kind
+//   writes and texts  temporaries of killed writes; objects whose stored text does not read
 
 #include <gtest/gtest.h>
 
@@ -44,6 +49,9 @@ class SaveRecoveryTest : public SaveSystemTest {
         return false;
     }
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] files
 
 TEST_F(SaveRecoveryTest, ACorruptSaveWithAGoodBackupLoadsTheBackup) {
     WriteTwoSaves();
@@ -127,6 +135,9 @@ TEST_F(SaveRecoveryTest, APeekChangesNothingOnDisk) {
     EXPECT_TRUE(filesStartingWith("save.unreadable-").empty());
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] damage
+
 struct Damage {
     const char* what;
     std::string (*apply)(std::string bytes);
@@ -194,6 +205,9 @@ TEST_F(SaveRecoveryTest, DamagedFilesNeverStopTheLoad) {
         EXPECT_TRUE(kept);
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] writes and texts
 
 struct BadText {
     const char* text;

@@ -1,6 +1,12 @@
 // The settings column: its layout, the settings button's four states and its ignored
 // presses, the toggles and what they store, the link button, the three animation kinds, the
 // frame's own show and hide, and the authored file.
+//
+// [SECTION] index
+//   buttons     the column's layout, presses while it moves, the close
+//   toggles     sound and vibration, the stored preferences, the link button
+//   animations  the three animation kinds, an immediate hide, the frame
+//   asset       the authored file and its bad fields
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,6 +72,9 @@ class SettingsColumn : public ::testing::Test {
     SceneObject* root = SceneObject::create("Root");
     gridlock::LogCapture log;
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] buttons
 
 TEST_F(SettingsColumn, ShownButtonsArePackedFromTheTopAndHiddenOnesGetNoPlace) {
     auto* sound = MakeButton<SettingsSoundToggleButton>("Sound", *root);
@@ -142,6 +151,9 @@ TEST_F(SettingsColumn, WithNoShownButtonShowAndHideCallBackAfterTheInitialDelay)
     EXPECT_FALSE(panel->IsAnimationActive());
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] toggles
+
 TEST_F(SettingsColumn, TurningTheSoundOffSilencesItsOwnClickAndOnAgainIsFullVolume) {
     auto* sound = MakeButton<SettingsSoundToggleButton>("Sound", *root);
     auto on = std::make_shared<gridlock::Texture>(1, 1, gridlock::TextureFormat::Rgba8),
@@ -197,6 +209,9 @@ TEST_F(SettingsColumn, TheLinkButtonRefusesWhatIsNotALinkAndStillClicks) {
     }));
     EXPECT_EQ(Clicks().size(), 1u);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] animations
 
 TEST_F(SettingsColumn, EachAnimationKindOpensToTheRestingPlaceAndClosesAgain) {
     auto position = std::make_shared<SettingsPositionAnimation>();
@@ -261,6 +276,9 @@ TEST_F(SettingsColumn, TheFrameShowsOnceAndHidesOnlyAfterShowing) {
     EXPECT_FALSE(SettingsPanel::IsPanelActive());
     EXPECT_NEAR(frame.localScale().x, 0.f, 1e-5);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] asset
 
 TEST(SettingsPanelAsset, ReadsEachKindAndNamesEachBadField) {
     auto scale = ParseSettingsPanelAsset(

@@ -1,6 +1,13 @@
 // The SDK stand-ins on the simulated networks: callbacks come from the frame loop after the
 // network's latency, a shown ad is an overlay that closes by itself (in tests), rewards come at
 // each SDK's moment, banners are bars, and the consent form is a dialog.
+//
+// [SECTION] index
+//   loads                 AdMob's callbacks and failed loads
+//   showing               rewarded ads, one ad at a time, the overlay
+//   meta                  Meta's impressions and callbacks
+//   pylon                 network C's watched and skipped ads
+//   banners and consent   banner objects, the consent dialog
 
 #include <gtest/gtest.h>
 
@@ -42,6 +49,9 @@ class StandIns : public ::testing::Test {
     testkit::Harness& h() { return *harness; }
     std::unique_ptr<testkit::Harness> harness = std::make_unique<testkit::Harness>();
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] loads
 
 TEST_F(StandIns, AnAdMobLoadCallsBackFromTheFrameLoopAfterItsLatency) {
     Networks(R"({"admob": {"latencySeconds": 1.0}})");
@@ -93,6 +103,9 @@ TEST_F(StandIns, LoadsFailWithoutFillOfflineOrWithoutAnIdentifier) {
         EXPECT_EQ(failure->message.rfind(c.error, 0), 0u) << failure->message;
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] showing
 
 // Loads an AdMob rewarded ad and shows it; returns what the viewer met, with frame times.
 struct Watched {
@@ -188,6 +201,9 @@ TEST_F(StandIns, TheOverlayNamesTheNetworkAndTheFormatAndOffersCloseInTime) {
     AdSimulation::setClosesByItself(true);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] meta
+
 TEST_F(StandIns, MetaLogsTheImpressionWhenTheAdAppearsAndCallsBackOnlyWhileValid) {
     Networks(R"({"meta": {"skipsRewarded": true}})");
     SceneObject* owner = SceneObject::create("Owner");
@@ -216,6 +232,9 @@ TEST_F(StandIns, MetaLogsTheImpressionWhenTheAdAppearsAndCallsBackOnlyWhileValid
     h().seconds(1.0);
     EXPECT_FALSE(lateLoaded);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] pylon
 
 struct PylonListener : pylon_ads::InitializationListener,
                        pylon_ads::LoadListener,
@@ -272,6 +291,9 @@ TEST_F(StandIns, PylonCompletesWatchedAdsAndSkippedOnesApart) {
     h().seconds(5.0);
     EXPECT_EQ(skipper.calls.back(), "complete Rewarded skipped");
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] banners and consent
 
 TEST_F(StandIns, AnAdMobBannerIsDrawnIntoAnObjectOfItsOwnAndGoesWithItsView) {
     auto view = std::make_unique<mobile_ads::BannerView>("unit", mobile_ads::AdSize::Banner,

@@ -1,3 +1,9 @@
+// [SECTION] index
+//   values        each type kept, defaults, removal, keys as data
+//   damage        a killed process, bad and foreign files
+//   process-wide  the game's one store: defaults until opened, an unreadable file moved aside
+//   processes     several processes opening a new file at once
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -35,6 +41,9 @@ class PreferenceStoreTest : public ::testing::Test {
     TempFolder dir_;
     fs::path file_ = dir_ / "prefs.sqlite";
 };
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] values
 
 TEST_F(PreferenceStoreTest, ValuesOfEachTypeSurviveReopening) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -107,6 +116,9 @@ TEST_F(PreferenceStoreTest, KeysAreDataNotSql) {
     EXPECT_FALSE(store->has("x"));
     EXPECT_EQ(store->getInt("safe"), 1);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] damage
 
 TEST_F(PreferenceStoreTest, CommittedValuesSurviveAKilledProcess) {
     { ASSERT_TRUE(openStore()); }
@@ -185,6 +197,9 @@ TEST_F(PreferenceStoreTest, BadFilesAreReportedAndLeftExactlyAsTheyWere) {
         EXPECT_EQ(testing::folderNames(dir.path()), std::vector<std::string>{"prefs.sqlite"});
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] process-wide
 
 TEST_F(PreferenceStoreTest, ProcessWideStoreLogsAndGivesDefaultsUntilOpened) {
     Preferences::close();
@@ -271,6 +286,9 @@ TEST_F(PreferenceStoreTest, ProcessWideStoreMovesAnUnreadableFileAsideAndStartsF
         Preferences::close();
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] processes
 
 // Processes started together on a new file: each one opens it, and their values all land.
 TEST_F(PreferenceStoreTest, ProcessesOpeningANewFileAtOnceAllSucceed) {

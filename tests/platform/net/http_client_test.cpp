@@ -1,3 +1,10 @@
+// [SECTION] index
+//   requests     get, post, form encoding
+//   outcomes     HTTP errors, the log, network failures, redirects, refused addresses
+//   cancelling   cancelled requests, callbacks that start others, a destroyed client
+//   frame loop   polling from the frame loop, options from the settings
+//   tls          self-signed certificates, the trusted authority, HTTPS only
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -117,6 +124,9 @@ class HttpClientTest : public ::testing::Test {
     std::multimap<std::string, std::string> receivedFields_;
 };
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] requests
+
 TEST_F(HttpClientTest, GetDeliversTheResponseTextFromPollOnTheCallingThread) {
     HttpClient client(testOptions());
     std::optional<HttpResponse> result;
@@ -170,6 +180,9 @@ TEST_F(HttpClientTest, FormEncoding) {
     for (const Case& c : cases)
         EXPECT_EQ(HttpClient::encodeForm(c.fields), c.encoded);
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] outcomes
 
 TEST_F(HttpClientTest, HttpErrorsCarryTheStatusCode) {
     HttpClient client(testOptions());
@@ -264,6 +277,9 @@ TEST_F(HttpClientTest, RefusedUrlsAreReportedFromPollNotFromTheCall) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] cancelling
+
 TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
     HttpClient client(testOptions());
     bool slowCalled = false, refusedCalled = false, helloCalled = false;
@@ -325,6 +341,9 @@ TEST_F(HttpClientTest, ADestroyedClientStopsDeliveringMidBatch) {
     EXPECT_FALSE(client);
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] frame loop
+
 TEST_F(HttpClientTest, PollsItselfFromTheFrameLoop) {
     testkit::Harness harness;
     HttpClient client(testOptions());
@@ -355,6 +374,9 @@ TEST_F(HttpClientTest, OptionsComeFromTheSettings) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->error, "response larger than 500 bytes; transfer aborted");
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] tls
 
 // A certificate nobody vouches for, made on the spot, naming the host 127.0.0.1.
 struct SelfSigned {
