@@ -1,6 +1,6 @@
 #pragma once
 // The authored data the game scene runs on: the level database with its levels, the
-// tuning, and the currencies. Read once at start; a file that is missing or wrong stops the start
+// tuning, the currencies and the store. Read once at start; a file that is missing or wrong stops the start
 // with the file, the field and the reason.
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "game/level/level.h"
 #include "platform/io/result.h"
 #include "store/currencies_database.h"
+#include "store/store_database.h"
 
 namespace Kestrel::Content {
 
@@ -17,6 +18,7 @@ struct GameContent {
     std::shared_ptr<const LevelDatabase> levelDatabase;
     std::shared_ptr<const GameConfigurations> gameConfigurations;
     std::shared_ptr<CurrenciesDatabase> currenciesDatabase;
+    std::shared_ptr<Store::StoreDatabase> storeDatabase;
 };
 
 gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& assets);

@@ -3,7 +3,7 @@
 #include "board/ui_touch_handler.h"
 #include "content/hud_page.h"
 #include "content/panels.h"
-#include "content/templates/default_skins.h"
+#include "content/store_page.h"
 #include "framework/pools/pool_manager.h"
 #include "game/camera_controller.h"
 #include "game/game_controller.h"
@@ -16,6 +16,8 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
+#include "store/store_controller.h"
+#include "store/store_preview_3d.h"
 
 namespace Kestrel::Content {
 
@@ -32,6 +34,8 @@ void BuildCamera() {
     camera->setFieldOfView(kCameraFieldOfView);
     camera->setClipPlanes(0.3f, 200.f);
     camera->setBackgroundColor(Color::hex(0x9fd8ef));
+    // The store's live preview is drawn by its own camera only.
+    camera->setCullingMask(~(1u << Store::StorePreview3D::PREVIEW_LAYER));
     object->addComponent<CameraController>();
 }
 
@@ -65,7 +69,6 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
     recipe.name = "Game";
     recipe.build = [content](gridlock::Scene&) {
         PhysicsLayers::Configure();
-        InstallDefaultSkins();
         BuildCamera();
         BuildLight();
         SceneObject::create("Pool Manager")->addComponent<PoolManager>();
@@ -80,8 +83,11 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         game->addComponent<LevelObjectsSpawner>();
         auto* currencies = game->addComponent<CurrenciesController>();
         currencies->currenciesDatabase = content.currenciesDatabase;
+        auto* store = game->addComponent<Store::StoreController>();
+        store->database = content.storeDatabase;
         auto* controller = game->addComponent<GameController>();
         controller->uiController = BuildInterface();
+        BuildStorePage(*controller->uiController);
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_manager.h"
 #include "board/movable_controller.h"
 #include "board/obstacle_controller.h"
 #include "board/ui_touch_handler.h"
@@ -20,6 +21,8 @@
 #include "game/level_objects_spawner.h"
 #include "platform/core/engine.h"
 #include "store/currencies_controller.h"
+#include "store/store_controller.h"
+#include "store/ui_store_page.h"
 
 namespace Kestrel {
 
@@ -48,7 +51,8 @@ struct Shape {
     std::size_t args;
 };
 const Shape kShapes[] = {{"wait", 1},  {"tap", 2},   {"drag", 5},       {"swipe-car", 2},
-                         {"state", 0}, {"solve", 0}, {"screenshot", 1}, {"quit", 0}};
+                         {"state", 0}, {"solve", 0}, {"screenshot", 1}, {"reward", 0},
+                         {"quit", 0}};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
@@ -264,6 +268,29 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
     return true;
 }
 
+namespace {
+// The store page and, for each tab, how many products it has, how many are unlocked and the
+// uniqueId of its type's selected product.
+nlohmann::json storeState() {
+    const Store::UIStorePage* page = Store::StoreController::StoreUI();
+    nlohmann::json tabs = nlohmann::json::array();
+    for (int i = 0; i < Store::StoreController::TabsCount(); ++i) {
+        const Store::TabData* tab = Store::StoreController::GetTab(i);
+        const auto& products = Store::StoreController::GetProducts(*tab);
+        int unlocked = 0;
+        for (const Store::ProductData* p : products)
+            unlocked += p->IsUnlocked() ? 1 : 0;
+        const Store::ProductData* selected = Store::StoreController::GetSelectedProductData(*tab);
+        tabs.push_back({{"name", tab->name},
+                        {"products", products.size()},
+                        {"unlocked", unlocked},
+                        {"selected", selected ? nlohmann::json(selected->uniqueId)
+                                              : nlohmann::json(nullptr)}});
+    }
+    return {{"open", page && page->IsPageDisplayed()}, {"tabs", tabs}};
+}
+}  // namespace
+
 std::string ScenarioRunner::StateLine() {
     nlohmann::json state;
     state["stage"] = stageName();
@@ -308,6 +335,7 @@ std::string ScenarioRunner::StateLine() {
                              {"tilting", o->IsTilting()}});
     }
     state["obstacles"] = obstacles;
+    state["store"] = storeState();
     return state.dump();
 }
 
@@ -332,6 +360,11 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
         out << StateLine() << std::endl;
     } else if (c.name == "solve") {
         return Solve(engine, err);
+    } else if (c.name == "reward") {
+        if (!AdsManager::GrantPendingRewardForTests()) {
+            err << "reward: no rewarded ad is waiting\n";
+            return false;
+        }
     } else if (c.name == "screenshot") {
         if (!display_.screenshot) {
             err << "screenshot: there is no window to take it from (drop --headless; --offscreen "

@@ -10,6 +10,8 @@
 //   state                        print one JSON line describing the game
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
+//   reward                       complete the waiting rewarded ad as a watched ad would (the
+//                                desktop ad stand-in serves none); fails when none waits
 //   quit                         stop (the end of the file stops too)
 //
 // Screen points are pixels from the lower-left corner. Blank lines and lines starting with

@@ -6,7 +6,6 @@
 #include "framework/ui/ui_controller.h"
 #include "game/camera_controller.h"
 #include "game/game_audio_controller.h"
-#include "game/level/skin_templates.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
@@ -15,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/io/preference_store.h"
+#include "store/store_controller.h"
 
 namespace Kestrel {
 
@@ -82,10 +82,24 @@ void GameController::onCreated() {
     levelSave = SaveController::GetSaveObject<LevelSave>("level");
 }
 
+void GameController::onEnabled() {
+    productSelectedListener = Store::StoreController::OnProductSelected.add(
+        [self = gridlock::Ref<GameController>(this)](Store::TabType tab,
+                                                      Store::ProductData& product) {
+            if (self) self->OnProductSelected(tab, product);
+        });
+}
+
+void GameController::onDisabled() {
+    Store::StoreController::OnProductSelected.remove(productSelectedListener);
+    productSelectedListener = 0;
+}
+
 void GameController::onFirstFrame() {
     if (uiController) uiController->Initialise();
     if (currenciesController) currenciesController->Initialise();
     if (UIGame* page = UIController::GetPage<UIGame>()) gameUI = page;
+    Store::StoreController::Init();
     LevelController::Init();
     StartLevel(ActualLevelId(), true);
     StartStage = true;
@@ -206,16 +220,24 @@ void GameController::ReplayLevel() {
     LevelController::ReplayLevel();
 }
 
-void GameController::SetCarSkin(const gridlock::Template& skin) {
-    if (!skin.data<CarProductBehavior>()) return;
+void GameController::OnProductSelected(Store::TabType tab, Store::ProductData& product) {
+    if (tab == Store::TabType::Cars) {
+        if (const auto* skin = product.Template().data<CarProductBehavior>())
+            SetCarSkin(product, *skin);
+    } else if (tab == Store::TabType::Environment) {
+        if (const auto* skin = product.Template().data<EnvironmentProductBehavior>())
+            SetEnvironmentSkin(product, *skin);
+    }
+}
+
+void GameController::SetCarSkin(Store::ProductData&, const CarProductBehavior&) {
     LevelPoolHandler::DeleteMovablesPools();
     LevelPoolHandler::InitMovablePools();
     if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
         LevelObjectsSpawner::SpawnCars(true);
 }
 
-void GameController::SetEnvironmentSkin(const gridlock::Template& skin) {
-    if (!skin.data<EnvironmentProductBehavior>()) return;
+void GameController::SetEnvironmentSkin(Store::ProductData&, const EnvironmentProductBehavior&) {
     LevelController::ResetEnvironment();
     LevelPoolHandler::DeleteObstaclePools();
     LevelPoolHandler::InitObstaclePools();

@@ -3,7 +3,8 @@
 namespace Kestrel::pictures {
 
 const std::vector<Picture>& pictureCatalogue() {
-    static const std::vector<Picture> all = {
+    static const std::vector<Picture> all = [] {
+        std::vector<Picture> list = {
         {"title.png", 512, 256, drawTitle},
         {"coin.png", 256, 256, drawCoin},
         {"icon_video.png", 256, 256, drawVideoIcon},
@@ -18,7 +19,21 @@ const std::vector<Picture>& pictureCatalogue() {
         {"icon_previous_level.png", 256, 256, drawPreviousLevelIcon},
         {"icon_next_level.png", 256, 256, drawNextLevelIcon},
         {"round_shadow.png", 128, 128, drawRoundShadow},
-    };
+        // The store page's frames, sized as the page shows them (or at half that).
+        {"store_panel.png", 540, 890, drawStorePanel},
+        {"store_frame.png", 490, 320, drawStoreFrame},
+        {"store_cell.png", 300, 280, drawStoreCell},
+        {"store_cell_outline.png", 316, 296, drawStoreCellOutline},
+        {"store_tab.png", 440, 140, drawStoreTab},
+        {"store_badge.png", 220, 76, drawStoreBadge},
+        {"store_fade.png", 256, 32, drawStoreFade},
+        {"icon_close.png", 256, 256, drawCloseIcon},
+        {"store/coming_soon.png", 256, 256, drawComingSoon},
+        };
+        for (Picture& p : skinPictures())
+            list.push_back(std::move(p));
+        return list;
+    }();
     return all;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every picture the game ships from this tool: its file name, its size and how it is drawn.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct Picture {
     std::string file;  // name inside the pictures folder
     int width = 0;
     int height = 0;
-    void (*draw)(Canvas&) = nullptr;
+    std::function<void(Canvas&)> draw;
 };
 
 const std::vector<Picture>& pictureCatalogue();
@@ -34,5 +35,16 @@ void drawFirstLevelIcon(Canvas& canvas);
 void drawPreviousLevelIcon(Canvas& canvas);
 void drawNextLevelIcon(Canvas& canvas);
 void drawRoundShadow(Canvas& canvas);
+void drawStorePanel(Canvas& canvas);
+void drawStoreFrame(Canvas& canvas);
+void drawStoreCell(Canvas& canvas);
+void drawStoreCellOutline(Canvas& canvas);
+void drawStoreTab(Canvas& canvas);
+void drawStoreBadge(Canvas& canvas);
+void drawStoreFade(Canvas& canvas);
+void drawCloseIcon(Canvas& canvas);
+void drawComingSoon(Canvas& canvas);
+// Every store product's pictures (under store/), from the skin tables.
+std::vector<Picture> skinPictures();
 
 }  // namespace Kestrel::pictures

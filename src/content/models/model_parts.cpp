@@ -66,8 +66,8 @@ void addFrustum(MeshBuilder& b, glm::vec3 base, float bottomRadius, float topRad
 }
 
 void addBlob(MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings, int segments,
-             Color color) {
-    b.add(*Mesh::sphere(0.5f, rings, segments), placement(centre, kNoTurn, size), color);
+             Color color, glm::quat rotation) {
+    b.add(*Mesh::sphere(0.5f, rings, segments), placement(centre, rotation, size), color);
 }
 
 void addCone(MeshBuilder& b, glm::vec3 base, float radius, float height, int segments, Color color,

@@ -1,8 +1,9 @@
 #include "content/templates/car_templates.h"
 
+#include <memory>
+
 #include "board/movable_controller.h"
 #include "content/models/car_model.h"
-#include "content/models/car_palette.h"
 #include "game/physics_layers.h"
 #include "platform/physics/physics.h"
 
@@ -10,17 +11,10 @@ namespace Kestrel::Content {
 
 using gridlock::SceneObject;
 
-namespace {
-// Successive copies get successive colours and styles, so a board of pooled cars is
-// colourful rather than one shade per kind.
-int nextLook() {
-    static int counter = 0;
-    return counter++;
-}
-}  // namespace
-
-gridlock::Template CarTemplate(int length) {
-    return gridlock::Template("Car " + std::to_string(length), [length](SceneObject& root) {
+gridlock::Template CarTemplate(int length, const Skins::CarSkinDesign& skin) {
+    auto copies = std::make_shared<int>(0);
+    return gridlock::Template("Car " + std::to_string(length), [length, &skin,
+                                                                 copies](SceneObject& root) {
         root.setLayer(PhysicsLayers::CARS);
         auto* car = root.addComponent<MovableController>();
         car->acceleration = kCarAcceleration;
@@ -38,10 +32,8 @@ gridlock::Template CarTemplate(int length) {
         part->transform().setLocalEulerAngles({0.f, 90.f, 0.f});
         SceneObject* model = SceneObject::create("Model", &part->transform());
         model->transform().setLocalEulerAngles({0.f, -90.f, 0.f});
-        const int look = nextLook();
-        const std::vector<gridlock::Color> palette = Models::CarPalette();
-        Models::CarModel built = Models::BuildCar(
-            *model, {length, palette[static_cast<std::size_t>(look) % palette.size()], look});
+        Models::CarModel built =
+            Models::BuildCar(*model, Models::SkinCarLook(skin, length, (*copies)++));
         car->movableRenderer = built.body;
         car->collidablePart = part;
         car->exhaustParticle = built.exhaust;
@@ -49,8 +41,11 @@ gridlock::Template CarTemplate(int length) {
     });
 }
 
-std::vector<gridlock::Template> DefaultCarTemplates() {
-    return {CarTemplate(2), CarTemplate(3)};
+std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin) {
+    std::vector<gridlock::Template> templates;
+    for (int length : kCarKindLengths)
+        templates.push_back(CarTemplate(length, skin));
+    return templates;
 }
 
 }  // namespace Kestrel::Content

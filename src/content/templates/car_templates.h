@@ -1,9 +1,11 @@
 #pragma once
-// The car templates of the default car skin: one per car kind, in shop-index order
-// (a car of 2 cells, then one of 3). Each copy takes the next colour of the palette.
+// The car templates of a car skin: one per car kind, in shop-index order. Each copy a pool
+// makes takes the skin's next shape and paint for its length, so a board of pooled cars is
+// varied rather than one look per kind.
 
 #include <vector>
 
+#include "content/skins/car_skin_designs.h"
 #include "platform/core/template.h"
 
 namespace Kestrel::Content {
@@ -13,7 +15,11 @@ namespace Kestrel::Content {
 inline constexpr float kCarAcceleration = 70.f;
 inline constexpr float kCarMaxSpeed = 18.f;
 
-gridlock::Template CarTemplate(int length);
-std::vector<gridlock::Template> DefaultCarTemplates();
+// The lengths of the level database's car kinds, in shop-index order: a new kind is added
+// here, and every skin builds it (see car_skin_designs.h).
+inline constexpr int kCarKindLengths[] = {2, 3};
+
+gridlock::Template CarTemplate(int length, const Skins::CarSkinDesign& skin);
+std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin);
 
 }  // namespace Kestrel::Content
