@@ -1,7 +1,7 @@
 #pragma once
 // The authored data the game scene runs on: the level database with its levels, the
-// tuning, the currencies and the store. Read once at start; a file that is missing or wrong stops the start
-// with the file, the field and the reason.
+// tuning, the currencies and the store. Read once at start; a file that is missing or wrong stops
+// the start with the file, the field and the reason.
 
 #include <filesystem>
 #include <memory>

@@ -50,9 +50,9 @@ struct Shape {
     const char* name;
     std::size_t args;
 };
-const Shape kShapes[] = {{"wait", 1},  {"tap", 2},   {"drag", 5},       {"swipe-car", 2},
-                         {"state", 0}, {"solve", 0}, {"screenshot", 1}, {"reward", 0},
-                         {"quit", 0}};
+const Shape kShapes[] = {{"wait", 1},       {"tap", 2},    {"drag", 5},
+                         {"swipe-car", 2},  {"state", 0},  {"solve", 0},
+                         {"screenshot", 1}, {"reward", 0}, {"quit", 0}};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
@@ -284,8 +284,8 @@ nlohmann::json storeState() {
         tabs.push_back({{"name", tab->name},
                         {"products", products.size()},
                         {"unlocked", unlocked},
-                        {"selected", selected ? nlohmann::json(selected->uniqueId)
-                                              : nlohmann::json(nullptr)}});
+                        {"selected",
+                         selected ? nlohmann::json(selected->uniqueId) : nlohmann::json(nullptr)}});
     }
     return {{"open", page && page->IsPageDisplayed()}, {"tabs", tabs}};
 }

@@ -83,8 +83,7 @@ struct Reader {
         return t;
     }
     std::shared_ptr<gridlock::Texture> Picture(const char* field,
-                                               const std::filesystem::path& assets,
-                                               bool required) {
+                                               const std::filesystem::path& assets, bool required) {
         const std::string file = Text(field, required);
         if (file.empty()) return nullptr;
         std::error_code ec;
@@ -94,7 +93,8 @@ struct Reader {
             return nullptr;
         }
         auto texture = gridlock::Texture::load((assets / file).string());
-        if (!texture) Fail(field, "\"" + file + "\" cannot be read as a picture");
+        if (!texture || texture->isPlaceholder())
+            Fail(field, "\"" + file + "\" cannot be read as a picture");
         return texture;
     }
 };
@@ -108,16 +108,16 @@ std::optional<TabData> ReadTab(const json& entry, std::size_t index,
     }
     TabData tab;
     tab.isExpanded = r.Flag("isExpanded");
-    tab.uniqueId = r.Text("uniqueId");
+    tab.uniqueId = r.Text("uniqueId", false);
     tab.name = r.Text("name");
     tab.type = r.Choice<Store::TabType>(
         "type", {{"Cars", Store::TabType::Cars}, {"Environment", Store::TabType::Environment}},
         "a tab type (\"Cars\" or \"Environment\")");
-    tab.previewType = r.Choice<Store::PreviewType>(
-        "previewType",
-        {{"Preview_2D", Store::PreviewType::Preview_2D},
-         {"Preview_3D", Store::PreviewType::Preview_3D}},
-        "a preview type (\"Preview_2D\" or \"Preview_3D\")");
+    tab.previewType =
+        r.Choice<Store::PreviewType>("previewType",
+                                     {{"Preview_2D", Store::PreviewType::Preview_2D},
+                                      {"Preview_3D", Store::PreviewType::Preview_3D}},
+                                     "a preview type (\"Preview_2D\" or \"Preview_3D\")");
     const bool live = tab.previewType == Store::PreviewType::Preview_3D;
     if (const gridlock::Template* t = r.Named("previewTemplate", templates, live))
         tab.previewTemplate = *t;
@@ -144,17 +144,17 @@ std::optional<ProductData> ReadProduct(const json& entry, std::size_t index, int
     p.isExpanded = r.Flag("isExpanded");
     p.id = r.Whole("id", 0);
     p.tabId = r.Whole("tabId", -1);
-    if (!r.Has("tabId")) r.Fail("tabId", "is missing");
+    if (!r.Has("tabId"))
+        r.Fail("tabId", "is missing");
     else if (p.tabId < 0 || p.tabId >= tabCount)
         r.Fail("tabId", std::to_string(p.tabId) + " names no tab");
     p.isDummy = r.Flag("isDummy");
-    p.name = r.Text("name");
+    p.name = r.Text("name", false);
     p.openedSprite = r.Picture("openedSprite", assets, true);
     p.lockedSprite = r.Picture("lockedSprite", assets, true);
     p.preview2DSprite = r.Picture("preview2DSprite", assets, false);
     // A placeholder cell has no skin behind it.
-    if (const gridlock::Template* t = r.Named("template", templates, !p.isDummy))
-        p.template_ = *t;
+    if (const gridlock::Template* t = r.Named("template", templates, !p.isDummy)) p.template_ = *t;
     if (const gridlock::Template* t = r.Named("previewTemplate", templates, false))
         p.previewTemplate = *t;
     p.purchaseType = r.Choice<ProductData::PurchaseType>(
@@ -195,7 +195,8 @@ gridlock::Result<std::shared_ptr<Store::StoreDatabase>> LoadStoreDatabase(
         root["coinsForAdsAmount"].get<std::int64_t>() < 0 ||
         root["coinsForAdsAmount"].get<std::int64_t>() > INT32_MAX)
         return gridlock::Failure{Problem("coinsForAdsAmount", "must be a whole number of coins")};
-    db->coinsForAdsAmount = static_cast<std::int32_t>(root["coinsForAdsAmount"].get<std::int64_t>());
+    db->coinsForAdsAmount =
+        static_cast<std::int32_t>(root["coinsForAdsAmount"].get<std::int64_t>());
 
     if (!root.contains("tabs") || !root["tabs"].is_array() || root["tabs"].empty())
         return gridlock::Failure{Problem("tabs", "must be a non-empty list")};
@@ -216,8 +217,7 @@ gridlock::Result<std::shared_ptr<Store::StoreDatabase>> LoadStoreDatabase(
         if (!p) continue;
         if (!ids.insert(p->uniqueId).second) {
             gridlock::Log::error(Problem("products[" + std::to_string(i) + "].uniqueId",
-                                         "\"" + p->uniqueId +
-                                             "\" is used by an earlier product") +
+                                         "\"" + p->uniqueId + "\" is used by an earlier product") +
                                  "; the product is left out");
             continue;
         }

@@ -65,9 +65,8 @@ void Connect(gridlock::Button& button, T& target, void (T::*operation)()) {
 
 Store::UIStoreTab* BuildTab(Transform& parent, int index) {
     const float x = (static_cast<float>(index) - 0.5f) * 460.f;
-    gridlock::RectNode* node =
-        Node("Tab " + std::to_string(index), parent, {0.5f, 1.f}, {0.5f, 1.f}, {440.f, 140.f},
-             {x, -40.f});
+    gridlock::RectNode* node = Node("Tab " + std::to_string(index), parent, {0.5f, 1.f},
+                                    {0.5f, 1.f}, {440.f, 140.f}, {x, -40.f});
     auto* tab = node->object().addComponent<Store::UIStoreTab>();
     tab->backImage = Picture(*node, "store_tab.png", true);
     tab->button = node->object().addComponent<gridlock::Button>();
@@ -98,21 +97,21 @@ gridlock::Template StoreItemTemplate() {
         // A cell that cannot be pressed only dims a little: the red price says why.
         item->button->setTints(Color::white(), Color(0.85f, 0.85f, 0.85f, 1.f),
                                Color(0.93f, 0.93f, 0.93f, 1.f));
-        gridlock::RectNode* picture = Node("Product", root.transform(), {0.5f, 0.5f},
-                                           {0.5f, 0.5f}, {250.f, 250.f}, {0.f, 8.f});
+        gridlock::RectNode* picture = Node("Product", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {250.f, 250.f}, {0.f, 8.f});
         item->productImage = Picture(*picture, "", false);
         gridlock::RectNode* ring = Node("Selection", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {kCellWidth + 16.f, kCellHeight + 16.f}, {0.f, 0.f});
         item->selectionOutlineImage = Picture(*ring, "store_cell_outline.png", false);
-        gridlock::RectNode* badge = Node("Cost", root.transform(), {0.5f, 0.f}, {0.5f, 0.5f},
-                                         {220.f, 76.f}, {0.f, 14.f});
+        gridlock::RectNode* badge =
+            Node("Cost", root.transform(), {0.5f, 0.f}, {0.5f, 0.5f}, {220.f, 76.f}, {0.f, 14.f});
         item->costOutline = &badge->object();
         item->costBackground = Picture(*badge, "store_badge.png", false);
-        gridlock::RectNode* icon = Node("Currency", badge->transform(), {0.f, 0.5f},
-                                        {0.f, 0.5f}, {64.f, 64.f}, {14.f, 0.f});
+        gridlock::RectNode* icon = Node("Currency", badge->transform(), {0.f, 0.5f}, {0.f, 0.5f},
+                                        {64.f, 64.f}, {14.f, 0.f});
         item->currencyImage = Picture(*icon, "", false);
-        gridlock::RectNode* price = Node("Price", badge->transform(), {0.5f, 0.5f},
-                                         {0.5f, 0.5f}, {140.f, 70.f}, {30.f, 2.f});
+        gridlock::RectNode* price = Node("Price", badge->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {140.f, 70.f}, {30.f, 2.f});
         item->costText = price->object().addComponent<gridlock::Text>("", 48.f);
         item->costText->setRaycastTarget(false);
         item->adsIcon = InterfacePicture("icon_video.png");
@@ -147,8 +146,8 @@ Store::UIStorePage* BuildStorePage(UIController& controller) {
     dim->addComponent<gridlock::RectNode>()->stretchToParent();
     dim->addComponent<gridlock::Image>(Color(0.05f, 0.08f, 0.15f, 0.55f));
 
-    gridlock::RectNode* panel = Node("Store Panel", page, {0.5f, 0.f}, {0.5f, 0.f},
-                                     {1080.f, kPanelHeight}, {0.f, 0.f});
+    gridlock::RectNode* panel =
+        Node("Store Panel", page, {0.5f, 0.f}, {0.5f, 0.f}, {1080.f, kPanelHeight}, {0.f, 0.f});
     store->storeAnimatedPanelRect = panel;
     Picture(*panel, "store_panel.png", true)->setColor(kPanelFrame);
     Transform& p = panel->transform();
@@ -164,28 +163,29 @@ Store::UIStorePage* BuildStorePage(UIController& controller) {
         Node("Coins Panel", page, {0.f, 1.f}, {0.f, 1.f}, {330.f, 110.f}, {40.f, -40.f});
     store->coinsPanel = coins;
     Picture(*coins, "store_badge.png", false)->setColor(Color(0.f, 0.f, 0.f, 0.45f));
-    gridlock::RectNode* coinIcon = Node("Coin", coins->transform(), {0.f, 0.5f}, {0.f, 0.5f},
-                                        {96.f, 96.f}, {8.f, 0.f});
+    gridlock::RectNode* coinIcon =
+        Node("Coin", coins->transform(), {0.f, 0.5f}, {0.f, 0.5f}, {96.f, 96.f}, {8.f, 0.f});
     store->coinsPanelCurrencyImage = Picture(*coinIcon, "coin.png", false);
-    gridlock::RectNode* balance = Node("Balance", coins->transform(), {0.5f, 0.5f},
-                                       {0.5f, 0.5f}, {200.f, 100.f}, {45.f, 2.f});
+    gridlock::RectNode* balance = Node("Balance", coins->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {200.f, 100.f}, {45.f, 2.f});
     store->coinsText = balance->object().addComponent<gridlock::Text>("0", 64.f);
     store->coinsText->setRaycastTarget(false);
-    gridlock::RectNode* close = Node(kStoreCloseButton, page, {1.f, 1.f}, {1.f, 1.f},
-                                     {130.f, 130.f}, {-40.f, -30.f});
+    gridlock::RectNode* close =
+        Node(kStoreCloseButton, page, {1.f, 1.f}, {1.f, 1.f}, {130.f, 130.f}, {-40.f, -30.f});
     Picture(*close, "icon_close.png", true);
     store->closeButton = close->object().addComponent<gridlock::Button>();
     Connect(*store->closeButton, *store, &Store::UIStorePage::CloseButton);
 
     // The preview: a picture on the tab's colour, or the live 3D view.
-    gridlock::RectNode* preview = Node("Preview", p, {0.5f, 1.f}, {0.5f, 1.f},
-                                       {kGridWidth, kPreviewHeight}, {0.f, -200.f});
+    gridlock::RectNode* preview =
+        Node("Preview", p, {0.5f, 1.f}, {0.5f, 1.f}, {kGridWidth, kPreviewHeight}, {0.f, -200.f});
     store->previewCanvasGroup = preview->object().addComponent<gridlock::TransparencyGroup>();
     gridlock::RectNode* back = Node("Preview Background", preview->transform(), {0.5f, 0.5f},
                                     {0.5f, 0.5f}, {kGridWidth, kPreviewHeight}, {0.f, 0.f});
     store->backgroundImage = Picture(*back, "store_frame.png", false);
-    gridlock::RectNode* flat = Node("Preview Picture", preview->transform(), {0.5f, 0.5f},
-                                    {0.5f, 0.5f}, {kPreviewHeight * 1.5f, kPreviewHeight}, {0.f, 0.f});
+    gridlock::RectNode* flat =
+        Node("Preview Picture", preview->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+             {kPreviewHeight * 1.5f, kPreviewHeight}, {0.f, 0.f});
     store->previewImage = Picture(*flat, "", false);
     gridlock::RectNode* live = Node("Preview Live", preview->transform(), {0.5f, 0.5f},
                                     {0.5f, 0.5f}, {kGridWidth, kPreviewHeight}, {0.f, 0.f});
@@ -210,26 +210,28 @@ Store::UIStorePage* BuildStorePage(UIController& controller) {
     scroll->setContent(content);
     store->productsScroll = scroll;
     store->scrollView = scroll;
-    gridlock::RectNode* fade = Node("Scroll Fade", viewport->transform(), {0.5f, 0.f},
-                                    {0.5f, 0.f}, {kGridWidth + 40.f, 60.f}, {0.f, 0.f});
+    gridlock::RectNode* fade = Node("Scroll Fade", viewport->transform(), {0.5f, 0.f}, {0.5f, 0.f},
+                                    {kGridWidth + 40.f, 60.f}, {0.f, 0.f});
     store->scrollFadeImage = Picture(*fade, "store_fade.png", false);
     gridlock::RectNode* bar = Node("Scrollbar Vertical", viewport->transform(), {1.f, 0.5f},
                                    {1.f, 0.5f}, {12.f, kViewportHeight - 40.f}, {0.f, 0.f});
-    bar->object().addComponent<gridlock::Image>(Color(0.f, 0.f, 0.f, 0.18f))->setRaycastTarget(false);
+    bar->object()
+        .addComponent<gridlock::Image>(Color(0.f, 0.f, 0.f, 0.18f))
+        ->setRaycastTarget(false);
     store->scrollbarVertical = &bar->object();
     store->storeItemTemplate = StoreItemTemplate();
 
     // Coins for an ad: a green button with the video icon and its caption.
-    gridlock::RectNode* ads = Node(kCoinsForAdsButton, p, {0.5f, 0.f}, {0.5f, 0.f},
-                                   {480.f, 170.f}, {0.f, 40.f});
+    gridlock::RectNode* ads =
+        Node(kCoinsForAdsButton, p, {0.5f, 0.f}, {0.5f, 0.f}, {480.f, 170.f}, {0.f, 40.f});
     Picture(*ads, "button_green.png", true);
     auto* adsButton = ads->object().addComponent<gridlock::Button>();
     Connect(*adsButton, *store, &Store::UIStorePage::GetCoinsForAdsButton);
-    gridlock::RectNode* video = Node("Video", ads->transform(), {0.f, 0.5f}, {0.f, 0.5f},
-                                     {110.f, 110.f}, {40.f, 4.f});
+    gridlock::RectNode* video =
+        Node("Video", ads->transform(), {0.f, 0.5f}, {0.f, 0.5f}, {110.f, 110.f}, {40.f, 4.f});
     Picture(*video, "icon_video.png", false);
-    gridlock::RectNode* caption = Node("Caption", ads->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {300.f, 150.f}, {60.f, 6.f});
+    gridlock::RectNode* caption =
+        Node("Caption", ads->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300.f, 150.f}, {60.f, 6.f});
     store->coinsForAdsText = caption->object().addComponent<gridlock::Text>("GET", 52.f);
     store->coinsForAdsText->setRaycastTarget(false);
 

@@ -85,7 +85,7 @@ void GameController::onCreated() {
 void GameController::onEnabled() {
     productSelectedListener = Store::StoreController::OnProductSelected.add(
         [self = gridlock::Ref<GameController>(this)](Store::TabType tab,
-                                                      Store::ProductData& product) {
+                                                     Store::ProductData& product) {
             if (self) self->OnProductSelected(tab, product);
         });
 }

@@ -41,7 +41,8 @@ EnvironmentController* LevelController::Environment() {
 }
 
 EnvironmentController* LevelController::CreateEnvironment() {
-    const gridlock::Template* skin = Store::StoreController::GetSelectedTemplate(Store::TabType::Environment);
+    const gridlock::Template* skin =
+        Store::StoreController::GetSelectedTemplate(Store::TabType::Environment);
     if (!skin) {
         gridlock::Log::error("[LevelController]: No environment skin is selected");
         return nullptr;

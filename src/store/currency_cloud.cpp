@@ -74,7 +74,7 @@ int CurrencyCloud::StringToHash(const std::string& cloudName) {
     return static_cast<int>(h);
 }
 
-void CurrencyCloud::PlayClip(const std::shared_ptr<gridlock::AudioClip>& clip, float pitch) {
+void CurrencyCloud::PlayClip(const gridlock::AudioClip::Ptr& clip, float pitch) {
     if (clip && clipPlayer) clipPlayer(*clip, 1.f, pitch);
 }
 
@@ -120,7 +120,8 @@ void CurrencyCloud::SpawnCurrency(int hash, gridlock::RectNode& sourceRect,
 
         const float drift = gridlock::Random::global().range(0.6f, 0.8f);
         cloud.running.push_back(TweenExtensions::DOFade(*image, 1.f, 0.2f, 0.f, true));
-        const glm::vec2 to = node->anchoredPosition() + cloud.cloudRadius * randomInsideUnitCircle();
+        const glm::vec2 to =
+            node->anchoredPosition() + cloud.cloudRadius * randomInsideUnitCircle();
         gridlock::Ref<gridlock::SceneObject> member(icon);
         TweenCasePtr burst = TweenExtensions::DOAnchoredPosition(*node, to, drift, 0.f, true)
                                  ->SetEasing(Ease::Type::CubicOut);
@@ -128,8 +129,9 @@ void CurrencyCloud::SpawnCurrency(int hash, gridlock::RectNode& sourceRect,
             if (!member) return;
             owner->running.push_back(TweenExtensions::DOScale(*member, 0.3f, 0.5f, 0.1f, true)
                                          ->SetEasing(Ease::Type::ExpoIn));
-            TweenCasePtr fly = TweenExtensions::DOLocalMove(*member, glm::vec3(0.f), 0.5f, 0.1f, true)
-                                   ->SetEasing(Ease::Type::SineIn);
+            TweenCasePtr fly =
+                TweenExtensions::DOLocalMove(*member, glm::vec3(0.f), 0.5f, 0.1f, true)
+                    ->SetEasing(Ease::Type::SineIn);
             owner->running.push_back(fly);
             fly->OnComplete([owner, member, state, target] {
                 if (!state->arrived) {
@@ -140,10 +142,9 @@ void CurrencyCloud::SpawnCurrency(int hash, gridlock::RectNode& sourceRect,
                 state->pitch += 0.01f;
                 if (target) {
                     gridlock::Ref<gridlock::RectNode> pulsed = target;
-                    TweenExtensions::DOScale(*pulsed, 1.2f, 0.15f, 0.f, true)
-                        ->OnComplete([pulsed] {
-                            if (pulsed) TweenExtensions::DOScale(*pulsed, 1.f, 0.1f, 0.f, true);
-                        });
+                    TweenExtensions::DOScale(*pulsed, 1.2f, 0.15f, 0.f, true)->OnComplete([pulsed] {
+                        if (pulsed) TweenExtensions::DOScale(*pulsed, 1.f, 0.1f, 0.f, true);
+                    });
                 }
                 if (member) member->setActive(false);
             });
@@ -172,8 +173,7 @@ void CurrencyCloud::ShowText(const std::string& text, gridlock::RectNode& target
         ->OnComplete([ref, position, fadeTime] {
             if (!ref) return;
             TweenExtensions::DOFade(*ref, 0.f, fadeTime, 0.f, true)->SetEasing(Ease::Type::ExpoIn);
-            TweenExtensions::DOMove(*ref, position + glm::vec3(0.f, 0.1f, 0.f), fadeTime, 0.f,
-                                    true)
+            TweenExtensions::DOMove(*ref, position + glm::vec3(0.f, 0.1f, 0.f), fadeTime, 0.f, true)
                 ->SetEasing(Ease::Type::QuadIn)
                 ->OnComplete([ref] {
                     if (ref) ref->object().setActive(false);

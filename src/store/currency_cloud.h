@@ -32,19 +32,15 @@ class CurrencyCloud final : public CurrencyCloudLink {
     class FloatingCloudCase {
       public:
         std::string name;
-        gridlock::Template template_;  // one flying icon: a rect node with an image
-        std::shared_ptr<gridlock::AudioClip> appearAudioClip;   // optional
-        std::shared_ptr<gridlock::AudioClip> collectAudioClip;  // optional
+        gridlock::Template template_;               // one flying icon: a rect node with an image
+        gridlock::AudioClip::Ptr appearAudioClip;   // optional
+        gridlock::AudioClip::Ptr collectAudioClip;  // optional
         float cloudRadius = 100.f;
 
         const std::string& Name() const { return name; }
         const gridlock::Template& Template() const { return template_; }
-        const std::shared_ptr<gridlock::AudioClip>& AppearAudioClip() const {
-            return appearAudioClip;
-        }
-        const std::shared_ptr<gridlock::AudioClip>& CollectAudioClip() const {
-            return collectAudioClip;
-        }
+        const gridlock::AudioClip::Ptr& AppearAudioClip() const { return appearAudioClip; }
+        const gridlock::AudioClip::Ptr& CollectAudioClip() const { return collectAudioClip; }
         float CloudRadius() const { return cloudRadius; }
         Kestrel::Pool* Pool() const { return pool.get(); }
 
@@ -81,7 +77,7 @@ class CurrencyCloud final : public CurrencyCloudLink {
     static void ResetForTests();
 
   private:
-    static void PlayClip(const std::shared_ptr<gridlock::AudioClip>& clip, float pitch);
+    static void PlayClip(const gridlock::AudioClip::Ptr& clip, float pitch);
     static void ShowText(const std::string& text, gridlock::RectNode& targetRect,
                          glm::vec3 position, float fadeTime);
 

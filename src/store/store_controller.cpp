@@ -1,6 +1,7 @@
 #include "store/store_controller.h"
 
 #include "ads/ads_manager.h"
+#include "framework/save/save_controller.h"
 #include "framework/ui/ui_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -84,9 +85,9 @@ void StoreController::Init() {
                 }
         }
         if (!found && !saved.empty() && fallback)
-            gridlock::Log::warning("[Store Module] The saved " + TabTypeName(type) +
-                                   " product \"" + saved + "\" is not in the store; \"" +
-                                   fallback->uniqueId + "\" is selected instead");
+            gridlock::Log::warning("[Store Module] The saved " + TabTypeName(type) + " product \"" +
+                                   saved + "\" is not in the store; \"" + fallback->uniqueId +
+                                   "\" is selected instead");
         if (ProductData* chosen = found ? found : fallback) {
             chosen->SetIsUnlocked(true);
             selectedProducts[type] = chosen;
@@ -151,6 +152,7 @@ bool StoreController::SelectProduct(ProductData& product) {
     const TabType type = TypeOf(product);
     storeDatabase->SetSelected(type, product.uniqueId);
     selectedProducts[type] = &product;
+    SaveController::MarkAsSaveIsRequired();
     Redraw();
     OnProductSelected.invoke(type, product);
     return true;
@@ -161,6 +163,7 @@ bool StoreController::BuyProduct(ProductData& product, bool select, bool free) {
     if (product.IsUnlocked()) return SelectProduct(product);
     if (free) {
         product.SetIsUnlocked(true);
+        SaveController::MarkAsSaveIsRequired();
         if (select) SelectProduct(product);
         return true;
     }
@@ -181,6 +184,7 @@ bool StoreController::BuyProduct(ProductData& product, bool select, bool free) {
         if (!db || db != storeDatabase || index >= db->products.size()) return;
         ProductData& p = db->products[index];
         p.SetRewardedVideoWatchedAmount(p.RewardedVideoWatchedAmount() + 1);
+        SaveController::MarkAsSaveIsRequired();
         if (p.RewardedVideoWatchedAmount() >= p.cost) {
             p.SetIsUnlocked(true);
             if (select) SelectProduct(p);

@@ -5,8 +5,8 @@
 // buys and selects, and raises OnProductSelected after every successful selection so that
 // the board can swap skins.
 //
-// Unlocking and selecting change the save objects in place without marking the save; the
-// coin payment marks it, and the store page's close button saves. Before Init every
+// Every change (a purchase, an ad counted, a selection) marks the save as required, so the
+// store page's close button, or the game losing focus, writes it. Before Init every
 // operation but the accessors does nothing and answers none, false or 0.
 
 #include <cstdint>

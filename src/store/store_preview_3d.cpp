@@ -21,10 +21,12 @@ void setLayerInTree(gridlock::SceneObject& object, int layer) {
 
 void StorePreview3D::Init() {
     object().transform().setPosition(spawnPosition);
-    const int width = std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(gridlock::Screen::width()) * viewportSize.x)));
-    const int height = std::max(
-        1, static_cast<int>(std::lround(static_cast<float>(gridlock::Screen::height()) * viewportSize.y)));
+    const int width =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(gridlock::Screen::width()) *
+                                                 viewportSize.x)));
+    const int height =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(gridlock::Screen::height()) *
+                                                 viewportSize.y)));
     texture = std::make_shared<gridlock::RenderTexture>(width, height, 16);
     if (previewCamera) {
         previewCamera->setTargetTexture(texture);

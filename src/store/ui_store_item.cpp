@@ -53,9 +53,9 @@ void UIStoreItem::SetSelectedStatus(bool selected) {
     isSelected = selected;
     if (selectionOutlineImage) selectionOutlineImage->object().setActive(selected);
     if (!button || !data) return;
-    const bool reachable =
-        data->IsUnlocked() || data->purchaseType == ProductData::PurchaseType::RewardedVideo ||
-        CurrenciesController::HasAmount(data->currency, data->cost);
+    const bool reachable = data->IsUnlocked() ||
+                           data->purchaseType == ProductData::PurchaseType::RewardedVideo ||
+                           CurrenciesController::HasAmount(data->currency, data->cost);
     button->setInteractable(!data->isDummy && !selected && reachable);
 }
 

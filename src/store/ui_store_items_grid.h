@@ -21,9 +21,7 @@ class UIStoreItemsGrid final : public gridlock::Component {
   public:
     gridlock::Ref<gridlock::GridLayout> gridLayourGroup;  // set in the scene
 
-    const std::vector<gridlock::Ref<UIStoreItem>>& StoreItemsList() const {
-        return storeItemsList;
-    }
+    const std::vector<gridlock::Ref<UIStoreItem>>& StoreItemsList() const { return storeItemsList; }
 
     void Init(const std::vector<ProductData*>& products, const std::string& selectedProductId);
     void UpdateItems(const std::string& selectedProductId);

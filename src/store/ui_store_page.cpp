@@ -87,7 +87,8 @@ void UIStorePage::InitStoreUI() {
         storePreview3D = made ? made->getComponentInChildren<StorePreview3D>() : nullptr;
         if (storePreview3D) {
             storePreview3D->Init();
-            if (selectedProductData) storePreview3D->SpawnTemplate(selectedProductData->PreviewTemplate());
+            if (selectedProductData)
+                storePreview3D->SpawnTemplate(selectedProductData->PreviewTemplate());
             if (previewRawImage) previewRawImage->setTexture(storePreview3D->Texture());
         } else {
             gridlock::Log::error("[Store Module] The preview of tab \"" + tab->name +
@@ -118,8 +119,7 @@ void UIStorePage::UpdateCurrentPage(bool redraw) {
     if (!tab) return;
     currentPageProducts = StoreController::GetProducts(*tab);
     if (redraw && storeGrid)
-        storeGrid->UpdateItems(selectedProductData ? selectedProductData->uniqueId
-                                                   : std::string());
+        storeGrid->UpdateItems(selectedProductData ? selectedProductData->uniqueId : std::string());
     if (storePanelBackground) storePanelBackground->setColor(tab->backgroundColor);
     if (scrollFadeImage) scrollFadeImage->setColor(tab->backgroundColor);
     const bool scrolls = static_cast<int>(currentPageProducts.size()) >= SCROLL_FROM_PRODUCTS;
@@ -140,11 +140,13 @@ void UIStorePage::PlayShowAnimation() {
         panel.setAnchoredPosition({panel.anchoredPosition().x, PANEL_BOTTOM_OFFSET_Y});
         const float x = panel.anchoredPosition().x;
         gridlock::Ref<gridlock::RectNode> moved(&panel);
-        TweenExtensions::DOAnchoredPosition(panel, glm::vec2(x, startedStorePanelRectPositionY + 100.f), 0.4f)
+        TweenExtensions::DOAnchoredPosition(
+            panel, glm::vec2(x, startedStorePanelRectPositionY + 100.f), 0.4f)
             ->SetEasing(Ease::Type::SineInOut)
             ->OnComplete([self, moved, x] {
                 if (!moved) return;
-                TweenExtensions::DOAnchoredPosition(*moved, glm::vec2(x, startedStorePanelRectPositionY), 0.2f)
+                TweenExtensions::DOAnchoredPosition(
+                    *moved, glm::vec2(x, startedStorePanelRectPositionY), 0.2f)
                     ->SetEasing(Ease::Type::SineInOut)
                     ->OnComplete([self] {
                         if (self) UIController::OnPageOpened(self.get());
@@ -153,9 +155,8 @@ void UIStorePage::PlayShowAnimation() {
     } else {
         UIController::OnPageOpened(this);
     }
-    for (gridlock::Component* grown :
-         {static_cast<gridlock::Component*>(closeButton.get()),
-          static_cast<gridlock::Component*>(coinsPanel.get())}) {
+    for (gridlock::Component* grown : {static_cast<gridlock::Component*>(closeButton.get()),
+                                       static_cast<gridlock::Component*>(coinsPanel.get())}) {
         if (!grown) continue;
         grown->transform().setLocalScale(glm::vec3(0.f));
         TweenExtensions::DOScale(*grown, 1.f, 0.3f)->SetEasing(Ease::Type::SineOut);
@@ -173,9 +174,8 @@ void UIStorePage::PlayShowAnimation() {
 void UIStorePage::PlayHideAnimation() {
     if (coinsCurrency && coinsListener) coinsCurrency->RemoveOnCurrencyChanged(coinsListener);
     coinsListener = 0;
-    for (gridlock::Component* shrunk :
-         {static_cast<gridlock::Component*>(closeButton.get()),
-          static_cast<gridlock::Component*>(coinsPanel.get())})
+    for (gridlock::Component* shrunk : {static_cast<gridlock::Component*>(closeButton.get()),
+                                        static_cast<gridlock::Component*>(coinsPanel.get())})
         if (shrunk) TweenExtensions::DOScale(*shrunk, 0.f, 0.3f)->SetEasing(Ease::Type::SineIn);
     DestroyPreview();
     if (previewCanvasGroup) TweenExtensions::DOFade(*previewCanvasGroup, 0.f, 0.3f);
@@ -187,7 +187,8 @@ void UIStorePage::PlayHideAnimation() {
     gridlock::RectNode& panel = *storeAnimatedPanelRect;
     const float x = panel.anchoredPosition().x;
     gridlock::Ref<gridlock::RectNode> moved(&panel);
-    TweenExtensions::DOAnchoredPosition(panel, glm::vec2(x, startedStorePanelRectPositionY + 100.f), 0.2f)
+    TweenExtensions::DOAnchoredPosition(panel, glm::vec2(x, startedStorePanelRectPositionY + 100.f),
+                                        0.2f)
         ->SetEasing(Ease::Type::SineInOut)
         ->OnComplete([self, moved, x] {
             if (!moved) return;

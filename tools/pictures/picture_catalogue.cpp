@@ -5,30 +5,30 @@ namespace Kestrel::pictures {
 const std::vector<Picture>& pictureCatalogue() {
     static const std::vector<Picture> all = [] {
         std::vector<Picture> list = {
-        {"title.png", 512, 256, drawTitle},
-        {"coin.png", 256, 256, drawCoin},
-        {"icon_video.png", 256, 256, drawVideoIcon},
-        // Buttons have the 5:2 shape of the win panel's button so they show undistorted.
-        {"button_green.png", 320, 128, drawGreenButton},
-        {"button_yellow.png", 320, 128, drawYellowButton},
-        {"button_grey.png", 320, 128, drawGreyButton},
-        {"icon_replay.png", 256, 256, drawReplayIcon},
-        {"icon_skip.png", 256, 256, drawSkipIcon},
-        {"icon_shop.png", 256, 256, drawShopIcon},
-        {"icon_first_level.png", 256, 256, drawFirstLevelIcon},
-        {"icon_previous_level.png", 256, 256, drawPreviousLevelIcon},
-        {"icon_next_level.png", 256, 256, drawNextLevelIcon},
-        {"round_shadow.png", 128, 128, drawRoundShadow},
-        // The store page's frames, sized as the page shows them (or at half that).
-        {"store_panel.png", 540, 890, drawStorePanel},
-        {"store_frame.png", 490, 320, drawStoreFrame},
-        {"store_cell.png", 300, 280, drawStoreCell},
-        {"store_cell_outline.png", 316, 296, drawStoreCellOutline},
-        {"store_tab.png", 440, 140, drawStoreTab},
-        {"store_badge.png", 220, 76, drawStoreBadge},
-        {"store_fade.png", 256, 32, drawStoreFade},
-        {"icon_close.png", 256, 256, drawCloseIcon},
-        {"store/coming_soon.png", 256, 256, drawComingSoon},
+            {"title.png", 512, 256, drawTitle},
+            {"coin.png", 256, 256, drawCoin},
+            {"icon_video.png", 256, 256, drawVideoIcon},
+            // Buttons have the 5:2 shape of the win panel's button so they show undistorted.
+            {"button_green.png", 320, 128, drawGreenButton},
+            {"button_yellow.png", 320, 128, drawYellowButton},
+            {"button_grey.png", 320, 128, drawGreyButton},
+            {"icon_replay.png", 256, 256, drawReplayIcon},
+            {"icon_skip.png", 256, 256, drawSkipIcon},
+            {"icon_shop.png", 256, 256, drawShopIcon},
+            {"icon_first_level.png", 256, 256, drawFirstLevelIcon},
+            {"icon_previous_level.png", 256, 256, drawPreviousLevelIcon},
+            {"icon_next_level.png", 256, 256, drawNextLevelIcon},
+            {"round_shadow.png", 128, 128, drawRoundShadow},
+            // The store page's frames, sized as the page shows them (or at half that).
+            {"store_panel.png", 540, 890, drawStorePanel},
+            {"store_frame.png", 490, 320, drawStoreFrame},
+            {"store_cell.png", 300, 280, drawStoreCell},
+            {"store_cell_outline.png", 316, 296, drawStoreCellOutline},
+            {"store_tab.png", 440, 140, drawStoreTab},
+            {"store_badge.png", 220, 76, drawStoreBadge},
+            {"store_fade.png", 256, 32, drawStoreFade},
+            {"icon_close.png", 256, 256, drawCloseIcon},
+            {"store/coming_soon.png", 256, 256, drawComingSoon},
         };
         for (Picture& p : skinPictures())
             list.push_back(std::move(p));

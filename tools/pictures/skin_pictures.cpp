@@ -33,14 +33,16 @@ struct Tone {
 void drawPadlock(Canvas& canvas, Vec2 c, float size) {
     const float s = size / 100.f;
     const Shape shackle = arc(c + Vec2(0.f, -18.f * s), 24.f * s, 11.f * s, 180.f, 360.f);
-    const Shape legs = unite(capsule(c + Vec2(-24.f * s, -18.f * s), c + Vec2(-24.f * s, 0.f), 5.5f * s),
-                             capsule(c + Vec2(24.f * s, -18.f * s), c + Vec2(24.f * s, 0.f), 5.5f * s));
+    const Shape legs =
+        unite(capsule(c + Vec2(-24.f * s, -18.f * s), c + Vec2(-24.f * s, 0.f), 5.5f * s),
+              capsule(c + Vec2(24.f * s, -18.f * s), c + Vec2(24.f * s, 0.f), 5.5f * s));
     const Shape body = roundedBox(c + Vec2(0.f, 20.f * s), {38.f * s, 30.f * s}, 10.f * s);
     const Shape lock = unite({shackle, legs, body});
     canvas.fillSoft(moved(lock, {0.f, 4.f * s}), solid(hex(0x000000, 0.35f)), 5.f * s);
     canvas.fill(grow(lock, 6.f * s), solid(hex(0x1b2233)));
     canvas.fill(unite(shackle, legs), solid(hex(0xc9ced8)));
-    canvas.fill(body, verticalGradient(c.y - 10.f * s, c.y + 50.f * s, hex(0xffd447), hex(0xf0a400)));
+    canvas.fill(body,
+                verticalGradient(c.y - 10.f * s, c.y + 50.f * s, hex(0xffd447), hex(0xf0a400)));
     canvas.fill(unite(circle(c + Vec2(0.f, 15.f * s), 7.f * s),
                       capsule(c + Vec2(0.f, 15.f * s), c + Vec2(0.f, 30.f * s), 3.5f * s)),
                 solid(hex(0x6e3c00)));
@@ -59,9 +61,9 @@ constexpr std::uint32_t kHeadlight = 0xfff6c8, kTailLight = 0xff3344, kWhite = 0
 struct CarSide {
     Canvas& canvas;
     Tone tone;
-    float x0, x1;   // back and front of the body
+    float x0, x1;  // back and front of the body
     float ground;
-    float u;        // pixels per cell
+    float u;  // pixels per cell
     Color body, accent;
 
     float X(float fromBack) const { return x0 + fromBack * u; }
@@ -72,7 +74,8 @@ struct CarSide {
     }
     void poly(std::vector<Vec2> cellPoints, Color c, float round = 0.f) const {
         std::vector<Vec2> px;
-        for (Vec2 p : cellPoints) px.push_back({X(p.x), Y(p.y)});
+        for (Vec2 p : cellPoints)
+            px.push_back({X(p.x), Y(p.y)});
         canvas.fill(grow(polygon(px), round * u), solid(tone(c)));
     }
     void wheel(float fromBack, float radius) const {
@@ -143,17 +146,21 @@ RoofLine drawShape(const CarSide& c, CarShape shape, Color roof) {
         case CarShape::Beetle: {
             drawTub(c, 0.13f, 0.44f);
             const Vec2 dome((c.X(L * 0.45f)), c.Y(0.44f));
-            c.canvas.fill(intersect(ellipse(dome, {0.62f * c.u, 0.38f * c.u}),
-                                    roundedBox(dome - Vec2(0.f, 0.2f * c.u), {0.7f * c.u, 0.2f * c.u}, 0.f)),
-                          solid(c.tone(roof)));
+            c.canvas.fill(
+                intersect(ellipse(dome, {0.62f * c.u, 0.38f * c.u}),
+                          roundedBox(dome - Vec2(0.f, 0.2f * c.u), {0.7f * c.u, 0.2f * c.u}, 0.f)),
+                solid(c.tone(roof)));
             c.canvas.fill(intersect(ellipse(dome, {0.5f * c.u, 0.3f * c.u}),
-                                    roundedBox(dome - Vec2(0.f, 0.16f * c.u), {0.6f * c.u, 0.16f * c.u}, 0.f)),
+                                    roundedBox(dome - Vec2(0.f, 0.16f * c.u),
+                                               {0.6f * c.u, 0.16f * c.u}, 0.f)),
                           solid(c.tone(kGlass)));
             for (float at : {0.42f, L - 0.42f})
-                c.canvas.fill(intersect(circle({c.X(at), c.Y(0.2f)}, 0.3f * c.u),
-                                        roundedBox({c.X(at), c.Y(0.35f)}, {0.32f * c.u, 0.15f * c.u}, 0.f)),
-                              solid(c.tone(c.body)));
-            c.canvas.fill(circle({c.X(L - 0.08f), c.Y(0.4f)}, 0.07f * c.u), solid(c.tone(kHeadlight)));
+                c.canvas.fill(
+                    intersect(circle({c.X(at), c.Y(0.2f)}, 0.3f * c.u),
+                              roundedBox({c.X(at), c.Y(0.35f)}, {0.32f * c.u, 0.15f * c.u}, 0.f)),
+                    solid(c.tone(c.body)));
+            c.canvas.fill(circle({c.X(L - 0.08f), c.Y(0.4f)}, 0.07f * c.u),
+                          solid(c.tone(kHeadlight)));
             c.wheel(0.42f, 0.17f);
             c.wheel(L - 0.42f, 0.17f);
             return {L * 0.3f, L * 0.6f, 0.82f};
@@ -162,8 +169,8 @@ RoofLine drawShape(const CarSide& c, CarShape shape, Color roof) {
             drawTub(c, 0.2f, 0.54f);
             c.box(0.12f, L * 0.62f, 0.54f, 0.84f, 0.02f, hex(kGlass));
             c.box(0.08f, L * 0.64f, 0.84f, 0.9f, 0.02f, roof);
-            c.box((L * 0.62f + 0.12f) * 0.5f - 0.03f, (L * 0.62f + 0.12f) * 0.5f + 0.03f, 0.54f, 0.84f,
-                  0.f, c.body);
+            c.box((L * 0.62f + 0.12f) * 0.5f - 0.03f, (L * 0.62f + 0.12f) * 0.5f + 0.03f, 0.54f,
+                  0.84f, 0.f, c.body);
             c.box(0.15f, L * 0.58f, 0.9f, 0.94f, 0.f, hex(kTrim));
             const Vec2 spare(c.X(-0.06f), c.Y(0.46f));
             c.canvas.fill(circle(spare, 0.16f * c.u), solid(c.tone(kTyre)));
@@ -176,7 +183,9 @@ RoofLine drawShape(const CarSide& c, CarShape shape, Color roof) {
             drawTub(c, 0.13f, 0.45f);
             const float front = L - 0.5f;
             c.box(0.02f, front, 0.43f, 0.9f, 0.1f, c.body);
-            c.poly({{front - 0.02f, 0.43f}, {front + 0.36f, 0.43f}, {front + 0.02f, 0.85f},
+            c.poly({{front - 0.02f, 0.43f},
+                    {front + 0.36f, 0.43f},
+                    {front + 0.02f, 0.85f},
                     {front - 0.02f, 0.85f}},
                    hex(kGlass), 0.02f);
             c.box(front - 1.05f, front - 0.05f, 0.62f, 0.8f, 0.02f, hex(kGlass));
@@ -230,7 +239,8 @@ RoofLine drawShape(const CarSide& c, CarShape shape, Color roof) {
             for (float x = 0.1f; x < L - 0.35f; x += 0.18f)
                 c.box(x, x + 0.03f, 0.82f, 0.94f, 0.f, hex(kHub));
             c.box(0.04f, L - 0.3f, 0.94f, 0.98f, 0.f, hex(kHub));
-            c.canvas.fill(circle({c.X(L - 0.3f), c.Y(0.94f)}, 0.07f * c.u), solid(c.tone(0x3b82f6)));
+            c.canvas.fill(circle({c.X(L - 0.3f), c.Y(0.94f)}, 0.07f * c.u),
+                          solid(c.tone(0x3b82f6)));
             c.wheel(0.45f, 0.17f);
             c.wheel(L - 0.45f, 0.17f);
             return {L - 0.7f, L - 0.1f, 0.88f};
@@ -279,8 +289,8 @@ void drawCar(Canvas& canvas, const Skins::CarSkinDesign& skin, int cells, int co
              float unit, Tone tone) {
     const Skins::CarPaint& paint = skin.PaintOf(copy);
     const float L = static_cast<float>(cells) - 0.22f;
-    CarSide side{canvas, tone, at.x - L * unit * 0.5f, at.x + L * unit * 0.5f, at.y, unit,
-                 hex(paint.body), hex(paint.accent)};
+    CarSide side{canvas, tone, at.x - L * unit * 0.5f, at.x + L * unit * 0.5f,
+                 at.y,   unit, hex(paint.body),        hex(paint.accent)};
     canvas.fillSoft(ellipse({at.x, at.y}, {L * unit * 0.55f, unit * 0.08f}),
                     solid(hex(0x000000, 0.25f)), 6.f);
     const Color roof = skin.pattern == CarPattern::TwoTone ? hex(paint.accent) : hex(paint.body);
@@ -304,9 +314,11 @@ void drawWorld(Canvas& canvas, const Skins::EnvironmentSkinDesign& e, bool wide,
     const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     const float k = h / 256.f;  // the drawing is laid out for 256 rows
     const float margin = 8.f * k;
-    const Shape card = roundedBox({w * 0.5f, h * 0.5f}, {w * 0.5f - margin, h * 0.5f - margin}, 34.f * k);
+    const Shape card =
+        roundedBox({w * 0.5f, h * 0.5f}, {w * 0.5f - margin, h * 0.5f - margin}, 34.f * k);
     canvas.fillSoft(moved(card, {0.f, 4.f * k}), solid(hex(0x000000, 0.25f)), 5.f * k);
-    canvas.fill(card, verticalGradient(margin, h * 0.5f, tone(mix(hex(e.sky), hex(0xffffff), 0.35f)), tone(e.sky)));
+    canvas.fill(card, verticalGradient(margin, h * 0.5f,
+                                       tone(mix(hex(e.sky), hex(0xffffff), 0.35f)), tone(e.sky)));
     auto band = [&](float top, float bottom, Color c) {
         canvas.fill(intersect(card, roundedBox({w * 0.5f, (top + bottom) * 0.5f * k},
                                                {w, (bottom - top) * 0.5f * k}, 0.f)),
@@ -327,10 +339,13 @@ void drawWorld(Canvas& canvas, const Skins::EnvironmentSkinDesign& e, bool wide,
         const float base = 150.f, wallTop = 104.f;
         const Color wall = hex(e.walls[static_cast<std::size_t>(i) % 4]);
         const Color roof = hex(e.roofs[static_cast<std::size_t>(i) % 4]);
-        canvas.fill(roundedBox({cx * k, (base + wallTop) * 0.5f * k}, {width * 0.5f * k, (base - wallTop) * 0.5f * k}, 3.f * k),
+        canvas.fill(roundedBox({cx * k, (base + wallTop) * 0.5f * k},
+                               {width * 0.5f * k, (base - wallTop) * 0.5f * k}, 3.f * k),
                     solid(tone(wall)));
         if (e.style == Skins::SceneryStyle::Desert) {
-            canvas.fill(roundedBox({cx * k, wallTop * k}, {(width * 0.5f + 3.f) * k, 6.f * k}, 3.f * k), solid(tone(roof)));
+            canvas.fill(
+                roundedBox({cx * k, wallTop * k}, {(width * 0.5f + 3.f) * k, 6.f * k}, 3.f * k),
+                solid(tone(roof)));
         } else {
             canvas.fill(grow(polygon({{(cx - width * 0.5f - 6.f) * k, wallTop * k},
                                       {cx * k, (wallTop - 30.f) * k},
@@ -344,36 +359,57 @@ void drawWorld(Canvas& canvas, const Skins::EnvironmentSkinDesign& e, bool wide,
                                  2.f * k),
                             solid(tone(0xffffff)));
         }
-        canvas.fill(roundedBox({(cx - width * 0.2f) * k, 138.f * k}, {6.f * k, 12.f * k}, 2.f * k), solid(tone(0x8a5a3c)));
-        canvas.fill(roundedBox({(cx + width * 0.18f) * k, 124.f * k}, {8.f * k, 7.f * k}, 2.f * k), solid(tone(0x6fb7e8)));
+        canvas.fill(roundedBox({(cx - width * 0.2f) * k, 138.f * k}, {6.f * k, 12.f * k}, 2.f * k),
+                    solid(tone(0x8a5a3c)));
+        canvas.fill(roundedBox({(cx + width * 0.18f) * k, 124.f * k}, {8.f * k, 7.f * k}, 2.f * k),
+                    solid(tone(0x6fb7e8)));
     };
     auto tree = [&](float cx, float size) {
         const float base = 152.f;
         switch (e.style) {
             case Skins::SceneryStyle::Town:
-                canvas.fill(roundedBox({cx * k, (base - 10.f * size) * k}, {3.f * k, 12.f * size * k}, 1.f), solid(tone(e.trunk)));
-                canvas.fill(circle({cx * k, (base - 32.f * size) * k}, 18.f * size * k), solid(tone(e.leaf)));
-                canvas.fill(circle({(cx + 6.f) * k, (base - 40.f * size) * k}, 9.f * size * k), solid(tone(e.leafLight)));
+                canvas.fill(
+                    roundedBox({cx * k, (base - 10.f * size) * k}, {3.f * k, 12.f * size * k}, 1.f),
+                    solid(tone(e.trunk)));
+                canvas.fill(circle({cx * k, (base - 32.f * size) * k}, 18.f * size * k),
+                            solid(tone(e.leaf)));
+                canvas.fill(circle({(cx + 6.f) * k, (base - 40.f * size) * k}, 9.f * size * k),
+                            solid(tone(e.leafLight)));
                 break;
             case Skins::SceneryStyle::Winter:
                 for (int t = 0; t < 2; ++t) {
                     const float top = base - (26.f + 20.f * static_cast<float>(t)) * size;
                     const float half = (16.f - 4.f * static_cast<float>(t)) * size;
-                    canvas.fill(polygon({{(cx - half) * k, (top + 22.f * size) * k}, {cx * k, top * k},
+                    canvas.fill(polygon({{(cx - half) * k, (top + 22.f * size) * k},
+                                         {cx * k, top * k},
                                          {(cx + half) * k, (top + 22.f * size) * k}}),
                                 solid(tone(t == 0 ? e.leafDark : e.leaf)));
-                    canvas.fill(polygon({{(cx - half * 0.45f) * k, (top + 10.f * size) * k}, {cx * k, top * k},
+                    canvas.fill(polygon({{(cx - half * 0.45f) * k, (top + 10.f * size) * k},
+                                         {cx * k, top * k},
                                          {(cx + half * 0.45f) * k, (top + 10.f * size) * k}}),
                                 solid(tone(0xffffff)));
                 }
-                canvas.fill(roundedBox({cx * k, (base - 3.f) * k}, {3.f * k, 4.f * k}, 0.f), solid(tone(e.trunk)));
+                canvas.fill(roundedBox({cx * k, (base - 3.f) * k}, {3.f * k, 4.f * k}, 0.f),
+                            solid(tone(e.trunk)));
                 break;
             case Skins::SceneryStyle::Desert:
-                canvas.fill(capsule({cx * k, base * k}, {cx * k, (base - 44.f * size) * k}, 6.f * size * k), solid(tone(e.leafDark)));
-                canvas.fill(capsule({(cx - 12.f * size) * k, (base - 18.f * size) * k}, {(cx - 12.f * size) * k, (base - 32.f * size) * k}, 4.f * size * k), solid(tone(e.leaf)));
-                canvas.fill(capsule({(cx - 12.f * size) * k, (base - 18.f * size) * k}, {cx * k, (base - 18.f * size) * k}, 4.f * size * k), solid(tone(e.leaf)));
-                canvas.fill(capsule({(cx + 11.f * size) * k, (base - 24.f * size) * k}, {(cx + 11.f * size) * k, (base - 38.f * size) * k}, 4.f * size * k), solid(tone(e.leaf)));
-                canvas.fill(capsule({(cx + 11.f * size) * k, (base - 24.f * size) * k}, {cx * k, (base - 24.f * size) * k}, 4.f * size * k), solid(tone(e.leaf)));
+                canvas.fill(
+                    capsule({cx * k, base * k}, {cx * k, (base - 44.f * size) * k}, 6.f * size * k),
+                    solid(tone(e.leafDark)));
+                canvas.fill(
+                    capsule({(cx - 12.f * size) * k, (base - 18.f * size) * k},
+                            {(cx - 12.f * size) * k, (base - 32.f * size) * k}, 4.f * size * k),
+                    solid(tone(e.leaf)));
+                canvas.fill(capsule({(cx - 12.f * size) * k, (base - 18.f * size) * k},
+                                    {cx * k, (base - 18.f * size) * k}, 4.f * size * k),
+                            solid(tone(e.leaf)));
+                canvas.fill(
+                    capsule({(cx + 11.f * size) * k, (base - 24.f * size) * k},
+                            {(cx + 11.f * size) * k, (base - 38.f * size) * k}, 4.f * size * k),
+                    solid(tone(e.leaf)));
+                canvas.fill(capsule({(cx + 11.f * size) * k, (base - 24.f * size) * k},
+                                    {cx * k, (base - 24.f * size) * k}, 4.f * size * k),
+                            solid(tone(e.leaf)));
                 break;
         }
     };
@@ -396,25 +432,31 @@ void drawWorld(Canvas& canvas, const Skins::EnvironmentSkinDesign& e, bool wide,
     const Vec2 o(w - 60.f * k, 230.f * k);
     switch (e.style) {
         case Skins::SceneryStyle::Town:
-            canvas.fill(roundedBox(o + Vec2(0.f, 14.f * k), {16.f * k, 4.f * k}, 2.f * k), solid(tone(0x33353c)));
-            canvas.fill(polygon({o + Vec2(-11.f * k, 12.f * k), o + Vec2(0.f, -26.f * k), o + Vec2(11.f * k, 12.f * k)}),
+            canvas.fill(roundedBox(o + Vec2(0.f, 14.f * k), {16.f * k, 4.f * k}, 2.f * k),
+                        solid(tone(0x33353c)));
+            canvas.fill(polygon({o + Vec2(-11.f * k, 12.f * k), o + Vec2(0.f, -26.f * k),
+                                 o + Vec2(11.f * k, 12.f * k)}),
                         solid(tone(e.obstacleMain)));
-            canvas.fill(intersect(polygon({o + Vec2(-11.f * k, 12.f * k), o + Vec2(0.f, -26.f * k), o + Vec2(11.f * k, 12.f * k)}),
+            canvas.fill(intersect(polygon({o + Vec2(-11.f * k, 12.f * k), o + Vec2(0.f, -26.f * k),
+                                           o + Vec2(11.f * k, 12.f * k)}),
                                   roundedBox(o + Vec2(0.f, -4.f * k), {20.f * k, 4.f * k}, 0.f)),
                         solid(tone(e.obstacleStripe)));
             break;
         case Skins::SceneryStyle::Winter:
             canvas.fill(circle(o + Vec2(0.f, 6.f * k), 12.f * k), solid(tone(0xfafcff)));
             canvas.fill(circle(o + Vec2(0.f, -12.f * k), 9.f * k), solid(tone(0xfafcff)));
-            canvas.fill(roundedBox(o + Vec2(0.f, -22.f * k), {7.f * k, 6.f * k}, 1.f), solid(tone(0x2b2b30)));
-            canvas.fill(polygon({o + Vec2(2.f * k, -13.f * k), o + Vec2(12.f * k, -11.f * k), o + Vec2(2.f * k, -9.f * k)}),
+            canvas.fill(roundedBox(o + Vec2(0.f, -22.f * k), {7.f * k, 6.f * k}, 1.f),
+                        solid(tone(0x2b2b30)));
+            canvas.fill(polygon({o + Vec2(2.f * k, -13.f * k), o + Vec2(12.f * k, -11.f * k),
+                                 o + Vec2(2.f * k, -9.f * k)}),
                         solid(tone(0xff8a1f)));
             break;
         case Skins::SceneryStyle::Desert:
-            canvas.fill(polygon({o + Vec2(-12.f * k, 2.f * k), o + Vec2(12.f * k, 2.f * k), o + Vec2(9.f * k, 16.f * k),
-                                 o + Vec2(-9.f * k, 16.f * k)}),
+            canvas.fill(polygon({o + Vec2(-12.f * k, 2.f * k), o + Vec2(12.f * k, 2.f * k),
+                                 o + Vec2(9.f * k, 16.f * k), o + Vec2(-9.f * k, 16.f * k)}),
                         solid(tone(0xc8553d)));
-            canvas.fill(capsule(o + Vec2(0.f, 0.f), o + Vec2(0.f, -22.f * k), 8.f * k), solid(tone(e.obstacleMain)));
+            canvas.fill(capsule(o + Vec2(0.f, 0.f), o + Vec2(0.f, -22.f * k), 8.f * k),
+                        solid(tone(e.obstacleMain)));
             canvas.fill(circle(o + Vec2(0.f, -30.f * k), 4.f * k), solid(tone(0xff7eb6)));
             break;
     }
@@ -445,10 +487,10 @@ std::vector<Picture> skinPictures() {
     std::vector<Picture> all;
     for (const Skins::CarSkinDesign& skin : Skins::CarSkinDesigns()) {
         const std::string base = "store/car_" + skin.id;
-        all.push_back({base + ".png", 256, 256,
-                       [&skin](Canvas& c) { drawCarSkin(c, skin, false); }});
-        all.push_back({base + "_locked.png", 256, 256,
-                       [&skin](Canvas& c) { drawCarSkin(c, skin, true); }});
+        all.push_back(
+            {base + ".png", 256, 256, [&skin](Canvas& c) { drawCarSkin(c, skin, false); }});
+        all.push_back(
+            {base + "_locked.png", 256, 256, [&skin](Canvas& c) { drawCarSkin(c, skin, true); }});
     }
     for (const Skins::EnvironmentSkinDesign& e : Skins::EnvironmentSkinDesigns()) {
         const std::string base = "store/environment_" + e.id;

@@ -17,8 +17,9 @@ void drawCard(Canvas& canvas, float radius, float margin) {
     canvas.fillSoft(roundedBox(c + Vec2(0.f, 3.f), half, radius), solid(hex(0x000000, 0.18f)),
                     margin * 0.6f);
     canvas.fill(roundedBox(c, half, radius), solid(hex(0xffffff)));
-    canvas.fill(subtract(roundedBox(c, half, radius), roundedBox(c, half - Vec2(5.f), radius - 5.f)),
-                solid(hex(0xe9eef5)));
+    canvas.fill(
+        subtract(roundedBox(c, half, radius), roundedBox(c, half - Vec2(5.f), radius - 5.f)),
+        solid(hex(0xe9eef5)));
 }
 
 }  // namespace
@@ -46,11 +47,13 @@ void drawStoreCellOutline(Canvas& canvas) {
 
 void drawStoreTab(Canvas& canvas) {
     const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
-    const Shape tab = roundedBox({w * 0.5f, h * 0.5f + 6.f}, {w * 0.5f - 4.f, h * 0.5f - 4.f}, 36.f);
+    const Shape tab =
+        roundedBox({w * 0.5f, h * 0.5f + 6.f}, {w * 0.5f - 4.f, h * 0.5f - 4.f}, 36.f);
     canvas.fillSoft(moved(tab, {0.f, 4.f}), solid(hex(0x000000, 0.2f)), 4.f);
     canvas.fill(tab, solid(hex(0xffffff)));
-    canvas.fill(intersect(grow(tab, -8.f), roundedBox({w * 0.5f, 34.f}, {w * 0.5f - 30.f, 16.f}, 16.f)),
-                solid(hex(0xffffff, 0.5f)));
+    canvas.fill(
+        intersect(grow(tab, -8.f), roundedBox({w * 0.5f, 34.f}, {w * 0.5f - 30.f, 16.f}, 16.f)),
+        solid(hex(0xffffff, 0.5f)));
 }
 
 void drawStoreBadge(Canvas& canvas) {
@@ -75,8 +78,8 @@ void drawCloseIcon(Canvas& canvas) {
     canvas.fill(intersect(circle(c, 88.f), roundedBox(c + Vec2(0.f, -46.f), {70.f, 26.f}, 26.f)),
                 solid(hex(0xffffff, 0.3f)));
     const float a = 44.f;
-    const Shape cross =
-        unite(capsule(c + Vec2(-a, -a), c + Vec2(a, a), 20.f), capsule(c + Vec2(-a, a), c + Vec2(a, -a), 20.f));
+    const Shape cross = unite(capsule(c + Vec2(-a, -a), c + Vec2(a, a), 20.f),
+                              capsule(c + Vec2(-a, a), c + Vec2(a, -a), 20.f));
     canvas.fill(grow(cross, 8.f), solid(hex(0x6e1010)));
     canvas.fill(cross, solid(hex(0xffffff)));
 }

@@ -15,10 +15,9 @@ ObstacleModel BuildBlock(gridlock::SceneObject& parent, const BlockColors& c) {
     gridlock::MeshBuilder b;
     const float length = 1.86f;
     addRoundedBox(b, {0.f, 0.07f, 0.f}, {0.74f, 0.14f, length}, 0.03f, 1, c.foot);
-    addRoundedBox(b, {0.f, 0.14f + 0.22f, 0.f}, {0.7f, 0.44f, length - 0.02f}, 0.03f, 1,
-                  c.body, kNoTurn, gridlock::Taper{{0.5f, 1.f}, 0.f});
-    addRoundedBox(b, {0.f, 0.58f + 0.06f, 0.f}, {0.36f, 0.12f, length - 0.04f}, 0.04f, 1,
-                  c.top);
+    addRoundedBox(b, {0.f, 0.14f + 0.22f, 0.f}, {0.7f, 0.44f, length - 0.02f}, 0.03f, 1, c.body,
+                  kNoTurn, gridlock::Taper{{0.5f, 1.f}, 0.f});
+    addRoundedBox(b, {0.f, 0.58f + 0.06f, 0.f}, {0.36f, 0.12f, length - 0.04f}, 0.04f, 1, c.top);
     // Bands across the top near each end, and the lifting slots at the foot.
     for (float s : {-1.f, 1.f}) {
         addBox(b, {0.f, 0.64f, s * 0.62f}, {0.372f, 0.125f, 0.16f}, c.bandA);

@@ -145,16 +145,15 @@ Roof addBeetle(MeshBuilder& b, const Frame& f) {
             addBlob(b, {sx * (f.width * 0.5f - 0.06f), 0.34f, sz * (f.halfLength - 0.38f)},
                     {0.2f, 0.26f, 0.46f}, 4, 8, f.body);
     for (float s : {-1.f, 1.f}) {
-        addBlob(b, {s * 0.24f, 0.4f, f.halfLength - 0.06f}, glm::vec3(0.14f), 4, 8,
-                P::kHeadlight);
-        addRoundedBox(b, {s * 0.26f, 0.38f, -f.halfLength + 0.03f}, {0.14f, 0.08f, 0.1f}, 0.03f,
-                      1, P::kTailLight);
+        addBlob(b, {s * 0.24f, 0.4f, f.halfLength - 0.06f}, glm::vec3(0.14f), 4, 8, P::kHeadlight);
+        addRoundedBox(b, {s * 0.26f, 0.38f, -f.halfLength + 0.03f}, {0.14f, 0.08f, 0.1f}, 0.03f, 1,
+                      P::kTailLight);
     }
     const float dome = 0.36f;
     addBlob(b, {0.f, f.tubTop - 0.02f, -0.12f}, {f.width - 0.12f, dome * 2.f, 1.08f}, 5, 10,
             P::kGlass);
-    addBlob(b, {0.f, f.tubTop + 0.02f, -0.12f}, {f.width - 0.2f, dome * 2.f - 0.02f, 0.86f}, 5,
-            10, f.roof);
+    addBlob(b, {0.f, f.tubTop + 0.02f, -0.12f}, {f.width - 0.2f, dome * 2.f - 0.02f, 0.86f}, 5, 10,
+            f.roof);
     return {f.tubTop + dome + 0.01f, 0.2f, -0.44f, 0.4f};
 }
 
@@ -166,8 +165,8 @@ Roof addJeep(MeshBuilder& b, const Frame& f) {
         for (float sz : {-1.f, 1.f})
             addWheel(b, {sx * x, r, sz * z}, r, w);
     const float bottom = 0.2f, top = 0.52f;
-    addRoundedBox(b, {0.f, (bottom + top) * 0.5f, 0.f}, {f.width, top - bottom, f.length}, 0.06f,
-                  1, f.body);
+    addRoundedBox(b, {0.f, (bottom + top) * 0.5f, 0.f}, {f.width, top - bottom, f.length}, 0.06f, 1,
+                  f.body);
     for (float s : {-1.f, 1.f})
         addBox(b, {0.f, 0.24f, s * (f.halfLength - 0.02f)}, {f.width, 0.1f, 0.08f}, P::kTrim);
     addBox(b, {0.f, 0.4f, f.halfLength + 0.005f}, {0.42f, 0.12f, 0.03f}, P::kTrim);
@@ -353,8 +352,8 @@ void addPattern(MeshBuilder& b, const Frame& f, const Roof& roof, Skins::CarPatt
                        f.accent);
                 addBox(b, {x, roof.y + 0.004f, (roof.front + roof.back) * 0.5f},
                        {0.09f, 0.012f, roof.front - roof.back}, f.accent);
-                addBox(b, {x, f.tubTop + 0.006f, roof.back - trunk * 0.5f},
-                       {0.09f, 0.012f, trunk}, f.accent);
+                addBox(b, {x, f.tubTop + 0.006f, roof.back - trunk * 0.5f}, {0.09f, 0.012f, trunk},
+                       f.accent);
             }
             break;
         case Pt::CheckerBand: {
@@ -411,9 +410,15 @@ struct SharedCar {
 using LookKey = std::tuple<int, int, int, float, float, float, float, float, float>;
 
 LookKey keyOf(const CarLook& look) {
-    return {look.length,   static_cast<int>(look.shape), static_cast<int>(look.pattern),
-            look.body.r,   look.body.g,                  look.body.b,
-            look.accent.r, look.accent.g,                look.accent.b};
+    return {look.length,
+            static_cast<int>(look.shape),
+            static_cast<int>(look.pattern),
+            look.body.r,
+            look.body.g,
+            look.body.b,
+            look.accent.r,
+            look.accent.g,
+            look.accent.b};
 }
 
 }  // namespace

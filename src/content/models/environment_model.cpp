@@ -106,9 +106,8 @@ EnvironmentModel BuildEnvironment(gridlock::SceneObject& root, const Environment
     // The free parkings ride on their sides' surroundings (see surroundings_model.cpp).
     m.topFreeParking =
         buildFreeParking(s.top->transform(), "Top Free Parking", {6.1f, 0.f, 1.4f}, 3, 2, 1, look);
-    m.bottomFreeParking =
-        buildFreeParking(s.left->transform(), "Bottom Free Parking", {-6.4f, 0.f, 0.6f}, 4, 2, 4,
-                         look);
+    m.bottomFreeParking = buildFreeParking(s.left->transform(), "Bottom Free Parking",
+                                           {-6.4f, 0.f, 0.6f}, 4, 2, 4, look);
     m.bottomFreeParking->transform().setLocalEulerAngles({0.f, -90.f, 0.f});
 
     m.trafficLight = buildTrafficLight(s.top->transform(), {0.35f, 0.f, 0.45f}, 45.f);

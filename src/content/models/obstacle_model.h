@@ -37,10 +37,10 @@ struct GateColors {
     gridlock::Color housing, bandA, bandB, lamp;
 };
 
-ObstacleModel BuildCone(gridlock::SceneObject& parent);                           // 1 x 1
-ObstacleModel BuildBarrier(gridlock::SceneObject& parent);                        // 1 x 1
-ObstacleModel BuildBlock(gridlock::SceneObject& parent, const BlockColors& c);    // 1 x 2
-ObstacleModel BuildGate(gridlock::SceneObject& parent, const GateColors& c);      // 1 x 1, moving
+ObstacleModel BuildCone(gridlock::SceneObject& parent);                         // 1 x 1
+ObstacleModel BuildBarrier(gridlock::SceneObject& parent);                      // 1 x 1
+ObstacleModel BuildBlock(gridlock::SceneObject& parent, const BlockColors& c);  // 1 x 2
+ObstacleModel BuildGate(gridlock::SceneObject& parent, const GateColors& c);    // 1 x 1, moving
 // Winter's cone and barrier: a snowman with a carrot nose, a wooden sled on its side.
 ObstacleModel BuildSnowman(gridlock::SceneObject& parent);  // 1 x 1
 ObstacleModel BuildSled(gridlock::SceneObject& parent);     // 1 x 1

@@ -63,7 +63,7 @@ std::shared_ptr<Texture> makeParkingPatternTexture() {
 }
 
 std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth,
-                                                                const EnvironmentLook& look) {
+                                                               const EnvironmentLook& look) {
     auto m = std::make_shared<gridlock::Material>(gridlock::Shader::find("Pattern"));
     m->setTexture("_PatternTex", makeParkingPatternTexture());
     m->setColor("_ColorA", Color::hex(look.boardAsphalt));
@@ -128,14 +128,15 @@ gridlock::SceneObject* buildParkingStrip(gridlock::Transform& parent, const std:
 }
 
 gridlock::SceneObject* buildFreeParking(gridlock::Transform& parent, const std::string& name,
-                                        glm::vec3 position, int bays, int parkedCars,
-                                        int colorSeed, const EnvironmentLook& look) {
+                                        glm::vec3 position, int bays, int parkedCars, int colorSeed,
+                                        const EnvironmentLook& look) {
     gridlock::SceneObject* lot = addChild(parent, name, position);
     const float bay = 1.1f, depth = 2.6f;
     float width = bay * static_cast<float>(bays);
     gridlock::MeshBuilder b;
     addFlat(b, {-0.2f, -0.2f}, {width + 0.2f, depth + 0.2f}, 0.004f, Color::hex(look.boardAsphalt));
-    addBox(b, {width * 0.5f, 0.006f, depth - 0.06f}, {width, 0.006f, 0.08f}, Color::hex(look.boardLine));
+    addBox(b, {width * 0.5f, 0.006f, depth - 0.06f}, {width, 0.006f, 0.08f},
+           Color::hex(look.boardLine));
     for (int i = 0; i <= bays; ++i)
         addBox(b, {bay * static_cast<float>(i), 0.006f, depth * 0.5f + 0.3f},
                {0.07f, 0.006f, depth - 0.6f}, Color::hex(look.boardLine));

@@ -9,8 +9,8 @@
 
 namespace Kestrel::Models {
 
-using gridlock::MeshBuilder;
 using gridlock::Color;
+using gridlock::MeshBuilder;
 namespace P = Palette;
 
 namespace {
@@ -34,8 +34,7 @@ glm::mat4 frameMatrix(const RoadFrame& f) {
 
 // Builds the road in its frame into a renderer on `object`, colours kept per part.
 void addRoadRenderer(gridlock::SceneObject& object, const EnvironmentLook& look,
-                     const RoadFrame& frame, float s0, float s1,
-                     float arrowsFrom) {
+                     const RoadFrame& frame, float s0, float s1, float arrowsFrom) {
     MeshBuilder b;
     glm::mat4 m = frameMatrix(frame);
     auto put = [&](const gridlock::Mesh& mesh, const glm::mat4& local, gridlock::Color c) {

@@ -61,8 +61,9 @@ void addPalm(MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, float s)
     for (int i = 0; i < 6; ++i) {
         const float a = 60.f * static_cast<float>(i);
         const glm::quat q = turn({0.f, a, 0.f}) * turn({0.f, 0.f, -28.f});
-        addBlob(b, p + q * glm::vec3(0.42f * s, -0.02f * s, 0.f), glm::vec3(0.85f, 0.08f, 0.26f) * s,
-                3, 6, i % 2 == 0 ? Color::hex(look.leaf) : Color::hex(look.leafDark), q);
+        addBlob(b, p + q * glm::vec3(0.42f * s, -0.02f * s, 0.f),
+                glm::vec3(0.85f, 0.08f, 0.26f) * s, 3, 6,
+                i % 2 == 0 ? Color::hex(look.leaf) : Color::hex(look.leafDark), q);
     }
     addBlob(b, p, glm::vec3(0.2f * s), 3, 6, Color::hex(0x7a5230));
 }
@@ -84,8 +85,7 @@ void addCactus(MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, float 
 
 }  // namespace
 
-void addTree(MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, float size,
-             TreeKind kind) {
+void addTree(MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, float size, TreeKind kind) {
     switch (look.style) {
         case Skins::SceneryStyle::Winter:
             addPine(b, look, at, kind == TreeKind::Tall ? size * 1.25f : size, true);
@@ -166,8 +166,9 @@ void addHouse(MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, float y
         addRoundedBox(b, f({0.f, wallHeight + 0.08f, 0.f}), {fp.x + 0.06f, 0.16f, fp.y + 0.06f},
                       0.04f, 1, roof, f.q);
         for (int i = 0; i < 4; ++i)
-            addCylinder(b, f({-fp.x * 0.375f + fp.x * 0.25f * static_cast<float>(i),
-                              wallHeight - 0.15f, -fp.y * 0.5f - 0.12f}),
+            addCylinder(b,
+                        f({-fp.x * 0.375f + fp.x * 0.25f * static_cast<float>(i),
+                           wallHeight - 0.15f, -fp.y * 0.5f - 0.12f}),
                         0.04f, 0.2f, 6, Color::hex(look.trunk), f.q * turn({90.f, 0.f, 0.f}));
         float front = -fp.y * 0.5f - 0.01f;
         addRoundedBox(b, f({-fp.x * 0.2f, 0.4f, front}), {0.36f, 0.78f, 0.04f}, 0.08f, 1, P::kDoor,

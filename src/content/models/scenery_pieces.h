@@ -24,8 +24,8 @@ void addBush(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at
 void addFlowerBed(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at,
                   glm::vec2 size, int seed);
 // A house with a pitched roof (flat in the desert), windows, a door and a chimney.
-void addHouse(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at,
-              float yawDegrees, glm::vec2 footprint, gridlock::Color wall, gridlock::Color roof);
+void addHouse(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, float yawDegrees,
+              glm::vec2 footprint, gridlock::Color wall, gridlock::Color roof);
 // A flat-roofed shop with big windows and a striped awning over its front.
 void addShop(gridlock::MeshBuilder& b, glm::vec3 at, float yawDegrees, glm::vec2 footprint,
              gridlock::Color wall, gridlock::Color awning);
@@ -41,7 +41,6 @@ void addPatch(gridlock::MeshBuilder& b, glm::vec2 from, glm::vec2 to, gridlock::
 // Water; frozen in winter, an oasis ringed with sand in the desert.
 void addPond(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 at, glm::vec2 size);
 // White pickets in town, a log fence elsewhere.
-void addFence(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 from,
-              glm::vec3 to);
+void addFence(gridlock::MeshBuilder& b, const EnvironmentLook& look, glm::vec3 from, glm::vec3 to);
 
 }  // namespace Kestrel::Models

@@ -22,8 +22,7 @@ ObstacleModel BuildSnowman(gridlock::SceneObject& parent) {
     // Scarf, carrot nose (facing the front, +z), coal eyes and buttons, a top hat.
     addCylinder(b, {0.f, 0.68f, 0.f}, 0.17f, 0.06f, 12, Color::hex(0xd9362b));
     addBox(b, {0.1f, 0.6f, 0.16f}, {0.07f, 0.16f, 0.04f}, Color::hex(0xd9362b));
-    addCone(b, {0.f, 0.84f, 0.14f}, 0.035f, 0.16f, 6, Color::hex(0xff8a1f),
-            turn({90.f, 0.f, 0.f}));
+    addCone(b, {0.f, 0.84f, 0.14f}, 0.035f, 0.16f, 6, Color::hex(0xff8a1f), turn({90.f, 0.f, 0.f}));
     for (float s : {-1.f, 1.f})
         addBlob(b, {s * 0.06f, 0.9f, 0.14f}, glm::vec3(0.04f), 3, 5, P::kHazardBlack);
     for (float y : {0.48f, 0.58f})

@@ -35,9 +35,8 @@ struct Area {
 };
 
 // Trees and bushes scattered over `area`, never within reach of the `keepClear` areas.
-void scatterGreen(MeshBuilder& b, const EnvironmentLook& look, gridlock::Random& random,
-                  Area area, int count,
-                  const std::vector<Area>& keepClear, float bushShare = 0.25f) {
+void scatterGreen(MeshBuilder& b, const EnvironmentLook& look, gridlock::Random& random, Area area,
+                  int count, const std::vector<Area>& keepClear, float bushShare = 0.25f) {
     for (int i = 0; i < count; ++i) {
         glm::vec2 p(random.range(area.lo.x, area.hi.x), random.range(area.lo.y, area.hi.y));
         bool blocked = false;
@@ -70,7 +69,7 @@ gridlock::SceneObject* finish(gridlock::SceneObject* side, const MeshBuilder& b)
 // sign's shop centred at (4.3, 2.75) (2.4 x 1.8), the free parking from (6.1, 1.4) to
 // (9.4, 4.0).
 gridlock::SceneObject* buildTop(gridlock::Transform& parent, glm::vec3 position,
-                             const EnvironmentLook& look) {
+                                const EnvironmentLook& look) {
     gridlock::SceneObject* side = addChild(parent, "Top Environment", position);
     MeshBuilder b;
     gridlock::Random random(0x70b5eedull);
@@ -80,16 +79,23 @@ gridlock::SceneObject* buildTop(gridlock::Transform& parent, glm::vec3 position,
     addSidewalk(b, look, {-0.25f, 0.f}, {right, 1.15f});
     // The shop street: buildings with their fronts to the road, on a paved forecourt.
     addSidewalk(b, look, {-0.25f, 1.15f}, {3.2f, 1.6f});
-    addHouse(b, look, {1.35f, 0.f, 2.65f}, 0.f, {1.9f, 1.6f}, Color::hex(look.walls[0]), Color::hex(look.roofs[0]));
-    addHouse(b, look, {11.7f, 0.f, 2.7f}, 0.f, {2.1f, 1.7f}, Color::hex(look.walls[1]), Color::hex(look.roofs[1]));
-    addShop(b, {14.5f, 0.f, 2.65f}, 0.f, {2.4f, 1.6f}, Color::hex(look.walls[2]), Color::hex(look.roofs[0]));
-    addHouse(b, look, {17.4f, 0.f, 2.7f}, 0.f, {2.2f, 1.7f}, Color::hex(look.walls[3]), Color::hex(look.roofs[2]));
-    addHouse(b, look, {20.4f, 0.f, 2.7f}, 0.f, {2.f, 1.6f}, Color::hex(look.walls[0]), Color::hex(look.roofs[3]));
-    addShop(b, {23.3f, 0.f, 2.65f}, 0.f, {2.6f, 1.6f}, Color::hex(look.walls[1]), Color::hex(look.signColor));
+    addHouse(b, look, {1.35f, 0.f, 2.65f}, 0.f, {1.9f, 1.6f}, Color::hex(look.walls[0]),
+             Color::hex(look.roofs[0]));
+    addHouse(b, look, {11.7f, 0.f, 2.7f}, 0.f, {2.1f, 1.7f}, Color::hex(look.walls[1]),
+             Color::hex(look.roofs[1]));
+    addShop(b, {14.5f, 0.f, 2.65f}, 0.f, {2.4f, 1.6f}, Color::hex(look.walls[2]),
+            Color::hex(look.roofs[0]));
+    addHouse(b, look, {17.4f, 0.f, 2.7f}, 0.f, {2.2f, 1.7f}, Color::hex(look.walls[3]),
+             Color::hex(look.roofs[2]));
+    addHouse(b, look, {20.4f, 0.f, 2.7f}, 0.f, {2.f, 1.6f}, Color::hex(look.walls[0]),
+             Color::hex(look.roofs[3]));
+    addShop(b, {23.3f, 0.f, 2.65f}, 0.f, {2.6f, 1.6f}, Color::hex(look.walls[1]),
+            Color::hex(look.signColor));
     for (float x = 26.5f; x < right; x += 3.1f)
-        addHouse(b, look, {x, 0.f, 2.7f}, 0.f, {2.f, 1.6f},
-                 static_cast<int>(x) % 2 == 0 ? Color::hex(look.walls[2]) : Color::hex(look.walls[0]),
-                 static_cast<int>(x) % 3 == 0 ? Color::hex(look.roofs[2]) : Color::hex(look.roofs[0]));
+        addHouse(
+            b, look, {x, 0.f, 2.7f}, 0.f, {2.f, 1.6f},
+            static_cast<int>(x) % 2 == 0 ? Color::hex(look.walls[2]) : Color::hex(look.walls[0]),
+            static_cast<int>(x) % 3 == 0 ? Color::hex(look.roofs[2]) : Color::hex(look.roofs[0]));
     // Street furniture on the sidewalk, clear of the props.
     for (float x : {6.f, 10.1f, 16.f, 22.f, 28.f, 34.f})
         addStreetLamp(b, {x, 0.f, 0.3f}, 0.f);
@@ -124,18 +130,21 @@ gridlock::SceneObject* buildTop(gridlock::Transform& parent, glm::vec3 position,
 
 // Along the right road: houses facing the road with trees between, woods behind.
 gridlock::SceneObject* buildRight(gridlock::Transform& parent, glm::vec3 position,
-                             const EnvironmentLook& look) {
+                                  const EnvironmentLook& look) {
     gridlock::SceneObject* side = addChild(parent, "Right Environment", position);
     MeshBuilder b;
     gridlock::Random random(0x51de5ull);
     addPatch(b, {0.f, -40.f}, {30.f, 0.2f}, Color::hex(look.ground), 0.003f);
     addSidewalk(b, look, {0.f, -40.f}, {1.15f, 0.2f});
-    const Color walls[] = {Color::hex(look.walls[1]), Color::hex(look.walls[3]), Color::hex(look.walls[0]), Color::hex(look.walls[2])};
-    const Color roofs[] = {Color::hex(look.roofs[1]), Color::hex(look.roofs[0]), Color::hex(look.roofs[2]), Color::hex(look.roofs[0])};
+    const Color walls[] = {Color::hex(look.walls[1]), Color::hex(look.walls[3]),
+                           Color::hex(look.walls[0]), Color::hex(look.walls[2])};
+    const Color roofs[] = {Color::hex(look.roofs[1]), Color::hex(look.roofs[0]),
+                           Color::hex(look.roofs[2]), Color::hex(look.roofs[0])};
     for (int i = 0; i < 8; ++i) {
         float z = -1.6f - 3.4f * static_cast<float>(i);
         addHouse(b, look, {2.6f, 0.f, z}, 90.f, {2.f, 1.6f}, walls[i % 4], roofs[i % 4]);
-        addTree(b, look, {2.5f, 0.f, z - 1.7f}, 0.8f, i % 2 == 0 ? TreeKind::Round : TreeKind::Tall);
+        addTree(b, look, {2.5f, 0.f, z - 1.7f}, 0.8f,
+                i % 2 == 0 ? TreeKind::Round : TreeKind::Tall);
         addStreetLamp(b, {0.3f, 0.f, z - 1.7f}, 90.f);
     }
     addHydrant(b, {0.6f, 0.f, -0.4f});
@@ -147,7 +156,7 @@ gridlock::SceneObject* buildRight(gridlock::Transform& parent, glm::vec3 positio
 
 // Below the near road, mostly out of the camera's sight: sidewalk corners and greenery.
 gridlock::SceneObject* buildBottom(gridlock::Transform& parent, glm::vec3 position,
-                             const EnvironmentLook& look) {
+                                   const EnvironmentLook& look) {
     gridlock::SceneObject* side = addChild(parent, "Bottom Environment", position);
     MeshBuilder b;
     gridlock::Random random(0xb0770ull);
@@ -175,12 +184,15 @@ gridlock::SceneObject* buildLeft(gridlock::Transform& parent, const EnvironmentL
     addPatch(b, {-40.f, -30.f}, {-5.f, -5.f}, Color::hex(look.ground), 0.003f);
     addSidewalk(b, look, {-6.15f, 0.f}, {-5.f, 60.f});
     addSidewalk(b, look, {-6.15f, -30.f}, {-5.f, -5.f});
-    const Color walls[] = {Color::hex(look.walls[0]), Color::hex(look.walls[2]), Color::hex(look.walls[1]), Color::hex(look.walls[3])};
-    const Color roofs[] = {Color::hex(look.roofs[2]), Color::hex(look.roofs[0]), Color::hex(look.roofs[1]), Color::hex(look.roofs[3])};
+    const Color walls[] = {Color::hex(look.walls[0]), Color::hex(look.walls[2]),
+                           Color::hex(look.walls[1]), Color::hex(look.walls[3])};
+    const Color roofs[] = {Color::hex(look.roofs[2]), Color::hex(look.roofs[0]),
+                           Color::hex(look.roofs[1]), Color::hex(look.roofs[3])};
     for (int i = 0; i < 10; ++i) {
         float z = 6.8f + 3.5f * static_cast<float>(i);
         addHouse(b, look, {-8.f, 0.f, z}, -90.f, {2.f, 1.7f}, walls[i % 4], roofs[i % 4]);
-        addTree(b, look, {-7.8f, 0.f, z + 1.75f}, 0.8f, i % 2 == 0 ? TreeKind::Tall : TreeKind::Round);
+        addTree(b, look, {-7.8f, 0.f, z + 1.75f}, 0.8f,
+                i % 2 == 0 ? TreeKind::Tall : TreeKind::Round);
         addStreetLamp(b, {-5.3f, 0.f, z + 1.75f}, -90.f);
     }
     addBush(b, look, {-6.8f, 0.f, 5.6f}, 1.f);

@@ -64,12 +64,12 @@ std::vector<gridlock::Template> ObstacleTemplates(const Models::EnvironmentLook&
     }
     const Models::BlockColors block = Models::BlockColorsOf(look);
     const Models::GateColors gate = Models::GateColorsOf(look);
-    return {ObstacleTemplate("Cone", small, 1, false),
-            ObstacleTemplate("Barrier", barrier, 1, false),
-            ObstacleTemplate(
-                "Block", [block](SceneObject& p) { return Models::BuildBlock(p, block); }, 2, false),
-            ObstacleTemplate(
-                "Gate", [gate](SceneObject& p) { return Models::BuildGate(p, gate); }, 1, true)};
+    return {
+        ObstacleTemplate("Cone", small, 1, false), ObstacleTemplate("Barrier", barrier, 1, false),
+        ObstacleTemplate(
+            "Block", [block](SceneObject& p) { return Models::BuildBlock(p, block); }, 2, false),
+        ObstacleTemplate(
+            "Gate", [gate](SceneObject& p) { return Models::BuildGate(p, gate); }, 1, true)};
 }
 
 }  // namespace Kestrel::Content

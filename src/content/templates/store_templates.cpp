@@ -32,8 +32,8 @@ gridlock::Template CarShowcaseTemplate(const Skins::CarSkinDesign& skin) {
         float x = -0.62f * static_cast<float>(std::size(kCarKindLengths) - 1);
         int copy = 0;
         for (int length : kCarKindLengths) {
-            SceneObject* slot = Models::addChild(root, "Car " + std::to_string(length),
-                                                 {x, 0.f, 0.f});
+            SceneObject* slot =
+                Models::addChild(root, "Car " + std::to_string(length), {x, 0.f, 0.f});
             Models::BuildCar(*slot, Models::SkinCarLook(skin, length, copy++));
             x += 1.24f;
         }
@@ -52,8 +52,8 @@ gridlock::Template CarPreviewRenderer() {
     return gridlock::Template(kCarPreviewRenderer, [](SceneObject& root) {
         auto* preview = root.addComponent<Store::StorePreview3D>();
         SceneObject* stand = Models::addChild(root, "Stand");
-        SceneObject* eye = Models::addChild(root, "Preview Camera", {0.f, 3.f, 5.6f},
-                                            {24.f, 180.f, 0.f});
+        SceneObject* eye =
+            Models::addChild(root, "Preview Camera", {0.f, 3.f, 5.6f}, {24.f, 180.f, 0.f});
         auto* camera = eye->addComponent<gridlock::Camera>();
         camera->setFieldOfView(36.f);
         camera->setClipPlanes(0.3f, 30.f);

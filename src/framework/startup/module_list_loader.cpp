@@ -89,7 +89,6 @@ std::optional<float> finiteNumber(const json& v) {
     return f;
 }
 
-
 Check readMaterial(const json& entry, const char* field, std::shared_ptr<gridlock::Material>& out) {
     if (!entry.contains(field)) return std::nullopt;
     const json& m = entry[field];
@@ -107,7 +106,8 @@ Check readMaterial(const json& entry, const char* field, std::shared_ptr<gridloc
     out = std::make_shared<gridlock::Material>(shader);
     if (m.contains("color")) {
         std::optional<gridlock::Color> color =
-            m["color"].is_string() ? gridlock::parseColorText(m["color"].get<std::string>()) : std::nullopt;
+            m["color"].is_string() ? gridlock::parseColorText(m["color"].get<std::string>())
+                                   : std::nullopt;
         if (!color)
             return Problem{at + ".color", "must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""};
         out->setColor(*color);

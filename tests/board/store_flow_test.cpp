@@ -1,0 +1,283 @@
+// The store in the running game: the page as a new player first sees it, buying with coins
+// and with the coins-for-an-ad button, and skin changes on the start screen, during play and
+// on the win screen.
+
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "board/movable_controller.h"
+#include "board/obstacle_controller.h"
+#include "content/skins/car_skin_designs.h"
+#include "content/store_page.h"
+#include "game/environment_controller.h"
+#include "game/game_controller.h"
+#include "game/level_controller.h"
+#include "game/level_objects_spawner.h"
+#include "game_rig.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/rect_node.h"
+#include "store/currencies_controller.h"
+#include "store/store_controller.h"
+#include "store/ui_store_page.h"
+
+namespace Kestrel::boardtest {
+namespace {
+
+using Store::ProductData;
+using Store::StoreController;
+using Store::TabType;
+
+const std::string kLevel =
+    LevelText(6, 8, {{"car2", 0, 0, 0}, {"car3", 2, 2, 90}, {"car2", 5, 5, 0}},
+              {{"cone", 4, 0, 0}, {"block", 1, 5, 0}, {"gate", 3, 7, 90}});
+
+// Taps the middle of a named interface object (screen-space nodes are laid out in pixels).
+void TapObject(GameRig& rig, const std::string& name) {
+    gridlock::SceneObject* object = gridlock::Engine::current().findObject(name);
+    ASSERT_NE(object, nullptr) << name;
+    auto* node = object->getComponent<gridlock::RectNode>();
+    ASSERT_NE(node, nullptr) << name;
+    rig.harness().tap(node->worldCenter());
+}
+
+ProductData& Product(const std::string& id) {
+    for (int t = 0; t < StoreController::TabsCount(); ++t)
+        for (ProductData* p : StoreController::GetProducts(*StoreController::GetTab(t)))
+            if (p->uniqueId == id) return *p;
+    ADD_FAILURE() << "no product " << id;
+    return *StoreController::GetProducts(*StoreController::GetTab(0)).front();
+}
+
+Store::UIStoreItem* CellOf(const std::string& id) {
+    for (const auto& cell : StoreController::StoreUI()->storeGrid->StoreItemsList())
+        if (cell && cell->Data() && cell->Data()->uniqueId == id) return cell.get();
+    return nullptr;
+}
+
+// Buys (free) and selects a product, as a tap on its cell does once it is paid for.
+void Choose(const std::string& id) {
+    ASSERT_TRUE(StoreController::BuyProduct(Product(id), true, true)) << id;
+}
+
+TEST(StoreFlow, ANewPlayerSeesTheCarsTabWithTheOwnedSkinSelected) {
+    GameRig rig;
+    rig.play("wait 3\n");
+    TapObject(rig, "Shop Button");
+    rig.seconds(1.0);
+    const auto state = GameRig::state();
+    EXPECT_EQ(state["stage"], "start");
+    EXPECT_EQ(state["store"]["open"], true) << state;
+    ASSERT_EQ(state["store"]["tabs"].size(), 2u);
+    EXPECT_EQ(
+        state["store"]["tabs"][0],
+        nlohmann::json(
+            {{"name", "CARS"}, {"products", 10}, {"unlocked", 1}, {"selected", "car_classic"}}));
+    EXPECT_EQ(state["store"]["tabs"][1], nlohmann::json({{"name", "WORLDS"},
+                                                         {"products", 4},
+                                                         {"unlocked", 1},
+                                                         {"selected", "environment_town"}}));
+
+    Store::UIStorePage* page = StoreController::StoreUI();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->storeGrid->StoreItemsList().size(), 10u);
+    Store::UIStoreItem* owned = CellOf("car_classic");
+    ASSERT_NE(owned, nullptr);
+    EXPECT_TRUE(owned->IsSelected());
+    EXPECT_FALSE(owned->button->interactable());  // the selected product is not pressed again
+    EXPECT_TRUE(owned->selectionOutlineImage->object().activeSelf());
+    EXPECT_FALSE(owned->costOutline->activeSelf());
+    // Ten products scroll; the live preview turns the selected skin's cars.
+    EXPECT_TRUE(page->productsScroll->enabled());
+    EXPECT_TRUE(page->scrollbarVertical->activeSelf());
+    ASSERT_NE(page->Preview3D(), nullptr);
+    ASSERT_NE(page->Preview3D()->Template(), nullptr);
+    EXPECT_EQ(page->Preview3D()->Template()->name(), "Car Showcase Classic");
+    EXPECT_EQ(page->previewRawImage->texture(), page->Preview3D()->Texture());
+
+    // With no coins a coin product shows its price in red and cannot be pressed; an ad
+    // product shows the ads watched and can.
+    Store::UIStoreItem* taxi = CellOf("car_taxi");
+    ASSERT_NE(taxi, nullptr);
+    EXPECT_EQ(taxi->costText->text(), "150");
+    EXPECT_EQ(taxi->costText->color(), taxi->notAvailableCostColor);
+    EXPECT_FALSE(taxi->button->interactable());
+    Store::UIStoreItem* racing = CellOf("car_racing");
+    ASSERT_NE(racing, nullptr);
+    EXPECT_EQ(racing->costText->text(), "0/3");
+    EXPECT_TRUE(racing->button->interactable());
+    // Dummies are never offered.
+    EXPECT_FALSE(CellOf("car_soon_1")->button->interactable());
+
+    // The other tab: four products fit without scrolling, the flat preview replaces the
+    // live one.
+    TapObject(rig, "Tab 1");
+    rig.frames(2);
+    EXPECT_EQ(page->storeGrid->StoreItemsList().size(), 4u);
+    EXPECT_FALSE(page->productsScroll->enabled());
+    EXPECT_FALSE(page->scrollbarVertical->activeSelf());
+    EXPECT_EQ(page->Preview3D(), nullptr);
+    EXPECT_FALSE(page->previewRawImage->object().activeSelf());
+    EXPECT_EQ(page->previewImage->texture(), Product("environment_town").Preview2DSprite());
+}
+
+TEST(StoreFlow, CoinsForAnAdFlyToTheBalanceAndMakeAProductAffordable) {
+    GameRig rig;
+    rig.play("wait 3\n");
+    CurrenciesController::Set(Currency::Type::Coins, 60);
+    TapObject(rig, "Shop Button");
+    rig.seconds(1.0);
+    Store::UIStoreItem* taxi = CellOf("car_taxi");
+    ASSERT_NE(taxi, nullptr);
+    EXPECT_FALSE(taxi->button->interactable());
+
+    TapObject(rig, Content::kCoinsForAdsButton);
+    rig.seconds(0.5);
+    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 60);  // no ad watched yet
+    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    rig.seconds(0.3);
+    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 60);  // the coins still fly
+    rig.seconds(2.0);
+    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 160);  // once, not per coin
+    EXPECT_EQ(StoreController::StoreUI()->coinsText->text(), "160");
+    EXPECT_TRUE(taxi->button->interactable());
+    EXPECT_EQ(taxi->costText->color(), taxi->availableCostColor);
+
+    // A tap on the cell buys and selects the skin.
+    rig.harness().tap(taxi->getComponent<gridlock::RectNode>()->worldCenter());
+    rig.frames(2);
+    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 10);
+    EXPECT_EQ(GameRig::state()["store"]["tabs"][0]["selected"], "car_taxi");
+}
+
+// Every car's model, by its mesh: "Car <length>/<shape>".
+std::vector<std::string> CarMeshes() {
+    std::vector<std::string> names;
+    for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i)
+        names.push_back(LevelObjectsSpawner::GetCar(i)->movableRenderer->mesh()->name());
+    return names;
+}
+
+TEST(StoreFlow, AMidLevelCarSkinChangePutsEveryCarBackInTheNewLook) {
+    GameRig rig({{"a.json", kLevel}});
+    rig.startLevel();
+    rig.dragCar(2, {0.f, 200.f});  // drives off
+    ASSERT_TRUE(rig.runUntil([] { return LevelObjectsSpawner::MovablesCount() == 2; }));
+    rig.dragCar(0, {0.f, -120.f});
+    rig.seconds(0.5);
+
+    Choose("car_taxi");
+    rig.frames(1);
+    const auto state = GameRig::state();
+    ASSERT_EQ(state["cars"].size(), 3u) << state;
+    EXPECT_EQ(state["cars"][0]["cell"], nlohmann::json::array({0, 0}));
+    EXPECT_EQ(state["cars"][1]["cell"], nlohmann::json::array({2, 2}));
+    EXPECT_EQ(state["cars"][2]["cell"], nlohmann::json::array({5, 5}));
+    const std::string taxi = std::to_string(static_cast<int>(Skins::CarShape::Taxi));
+    const std::string van = std::to_string(static_cast<int>(Skins::CarShape::Van));
+    EXPECT_EQ(CarMeshes(),
+              (std::vector<std::string>{"Car 2/" + taxi, "Car 3/" + van, "Car 2/" + taxi}));
+    EXPECT_EQ(state["obstacles"].size(), 3u);
+    EXPECT_TRUE(state["inputEnabled"]);
+}
+
+TEST(StoreFlow, OnTheStartScreenASkinChangeOnlyRebuildsThePools) {
+    GameRig rig({{"a.json", kLevel}});
+    rig.play("wait 3\n");
+    Choose("car_police");
+    Choose("environment_desert");
+    rig.frames(1);
+    const auto state = GameRig::state();
+    EXPECT_EQ(state["stage"], "start");
+    EXPECT_TRUE(state["cars"].empty()) << state;
+    EXPECT_TRUE(state["obstacles"].empty()) << state;
+    // The first tap brings the level in the new looks.
+    rig.harness().tap({360.f, 640.f});
+    rig.seconds(2.0);
+    const std::string police = std::to_string(static_cast<int>(Skins::CarShape::Sedan));
+    ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 3);
+    EXPECT_EQ(CarMeshes()[0], "Car 2/" + police);
+    ASSERT_EQ(LevelObjectsSpawner::obstacles.size(), 3u);
+    EXPECT_EQ(
+        LevelObjectsSpawner::obstacles[0]->object().transform().child(0)->child(0)->object().name(),
+        "Potted Cactus");
+}
+
+// Where the environment's parts are, and its material's values.
+struct Placement {
+    std::vector<glm::vec3> parts;
+    glm::vec4 tiling;
+    float blend;
+    int reward;
+};
+Placement PlacementOf(const EnvironmentController& e) {
+    Placement p;
+    for (const auto& part :
+         {e.leftBorder, e.topBorder, e.rightBorder, e.bottomBorder, e.bottomParking,
+          e.middleParking, e.topParking, e.topEnvironment, e.rightEnvironment, e.bottomEnvironment,
+          e.topRoad, e.rightRoad, e.bottomRoad}) {
+        p.parts.push_back(part->transform().position());
+        p.parts.push_back(part->transform().localScale());
+    }
+    p.tiling = e.parkingPatternMaterial->getVector("_Tiling");
+    p.blend = e.parkingPatternMaterial->getFloat("_BlendCoef");
+    p.reward = e.winAmountOfCoins;
+    return p;
+}
+
+void ExpectSamePlacement(const Placement& a, const Placement& b) {
+    ASSERT_EQ(a.parts.size(), b.parts.size());
+    for (std::size_t i = 0; i < a.parts.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(a.parts[i][k], b.parts[i][k], 1e-4f) << "part value " << i;
+    EXPECT_EQ(a.tiling, b.tiling);
+    EXPECT_FLOAT_EQ(a.blend, b.blend);
+    EXPECT_EQ(a.reward, b.reward);
+}
+
+TEST(StoreFlow, AnEnvironmentChangeOnTheStartScreenTakesOverTheOldOnesState) {
+    GameRig rig({{"a.json", kLevel}});
+    rig.play("wait 3\n");
+    EnvironmentController* old = LevelController::Environment();
+    ASSERT_NE(old, nullptr);
+    const Placement before = PlacementOf(*old);
+    Choose("environment_winter");
+    EnvironmentController* now = LevelController::Environment();
+    ASSERT_NE(now, old);
+    ExpectSamePlacement(PlacementOf(*now), before);
+    EXPECT_FLOAT_EQ(PlacementOf(*now).blend, 1.f);  // the start look
+    EXPECT_EQ(now->EnvironmentStartPanel(), old->EnvironmentStartPanel());
+    rig.frames(2);
+    EXPECT_EQ(gridlock::Engine::current().findObject("Environment Town"), nullptr);
+    EXPECT_NE(gridlock::Engine::current().findObject("Environment Winter"), nullptr);
+}
+
+TEST(StoreFlow, AnEnvironmentChangeOnTheWinScreenKeepsTheRewardAndTheWinLook) {
+    GameRig rig({{"a.json", kLevel}, {"b.json", kLevel}});
+    rig.play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 1\n");
+    ASSERT_TRUE(GameController::WinStage);
+    rig.seconds(1.0);
+    const Placement before = PlacementOf(*LevelController::Environment());
+    EXPECT_GT(before.reward, 0);
+    Choose("environment_desert");
+    ExpectSamePlacement(PlacementOf(*LevelController::Environment()), before);
+}
+
+TEST(StoreFlow, AMidLevelEnvironmentChangePlacesTheObstaclesAgain) {
+    GameRig rig({{"a.json", kLevel}});
+    rig.startLevel();
+    Choose("environment_winter");
+    rig.frames(1);
+    const auto state = GameRig::state();
+    ASSERT_EQ(state["obstacles"].size(), 3u) << state;
+    EXPECT_EQ(state["obstacles"][0]["cell"], nlohmann::json::array({4, 0}));
+    EXPECT_EQ(
+        LevelObjectsSpawner::obstacles[0]->object().transform().child(0)->child(0)->object().name(),
+        "Snowman");
+    EXPECT_FLOAT_EQ(PlacementOf(*LevelController::Environment()).blend, 0.f);  // play look
+    EXPECT_EQ(state["cars"].size(), 3u);
+}
+
+}  // namespace
+}  // namespace Kestrel::boardtest
