@@ -18,9 +18,10 @@ namespace {
 
 constexpr int kStoreSortOrder = 20;  // above the HUD, below the black fade
 constexpr float kPanelHeight = 1780.f;
+constexpr float kTopBarHeight = 140.f;  // the balance and the close button
 constexpr float kCellWidth = 300.f, kCellHeight = 280.f, kCellGap = 40.f;
 constexpr float kGridWidth = 3.f * kCellWidth + 2.f * kCellGap;
-constexpr float kPreviewHeight = 640.f;
+static_assert(kGridWidth == kPreviewWidth);
 constexpr float kViewportHeight = 700.f;
 constexpr int kTabButtons = 2;
 
@@ -149,6 +150,8 @@ Store::UIStorePage* BuildStorePage(UIController& controller) {
     gridlock::RectNode* panel =
         Node("Store Panel", page, {0.5f, 0.f}, {0.5f, 0.f}, {1080.f, kPanelHeight}, {0.f, 0.f});
     store->storeAnimatedPanelRect = panel;
+    // Shorter screens than the long phone it is laid out for see it whole, under the top bar.
+    panel->object().addComponent<gridlock::ScaleToFit>()->setMargin({0.f, kTopBarHeight});
     Picture(*panel, "store_panel.png", true)->setColor(kPanelFrame);
     Transform& p = panel->transform();
     gridlock::RectNode* inner = Node("Panel Background", p, {0.5f, 0.f}, {0.5f, 0.f},

@@ -10,6 +10,9 @@
 namespace Kestrel::Content {
 
 inline constexpr const char* kStoreCloseButton = "Store Close Button";
+// The preview area, in reference units: the live preview's camera draws at its aspect.
+inline constexpr float kPreviewWidth = 980.f;
+inline constexpr float kPreviewHeight = 640.f;
 inline constexpr const char* kCoinsForAdsButton = "Coins For Ads Button";
 
 // Registers the page (after the pages already listed) and the currency cloud.

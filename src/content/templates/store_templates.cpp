@@ -6,11 +6,13 @@
 #include "content/models/model_parts.h"
 #include "content/skins/car_skin_designs.h"
 #include "content/skins/environment_skin_designs.h"
+#include "content/store_page.h"
 #include "content/templates/car_templates.h"
 #include "content/templates/environment_template.h"
 #include "content/templates/obstacle_templates.h"
 #include "game/level/skin_templates.h"
 #include "platform/core/camera.h"
+#include "platform/ui/reference_scaler.h"
 #include "store/store_preview_3d.h"
 
 namespace Kestrel::Content {
@@ -59,9 +61,11 @@ gridlock::Template CarPreviewRenderer() {
         camera->setClipPlanes(0.3f, 30.f);
         camera->setBackgroundColor(gridlock::Color::hex(0xbfe9ff));
         camera->setDepth(-10);  // drawn before the screen
+        camera->setAspect(kPreviewWidth / kPreviewHeight);
         preview->previewCamera = camera;
         preview->templateParent = stand;
-        preview->viewportSize = {1.f, 0.333f};
+        preview->viewportSize = glm::vec2(kPreviewWidth, kPreviewHeight) /
+                                gridlock::ReferenceScaler::kDefaultResolution;
     });
 }
 

@@ -1,0 +1,154 @@
+// The store page, headless on the shipped content (logic only: the null renderer draws
+// nothing): opening it the first time in a run (its cells, the preview renderer and the
+// showcase's meshes are built then), opening it again, and one engine frame of the game with
+// the page open and its live preview turning, against the same frame with the page closed.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "content/game_start.h"
+#include "content/scenario_runner.h"
+#include "framework/save/save_controller.h"
+#include "platform/core/asset_folder.h"
+#include "platform/core/clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preference_store.h"
+#include "platform/io/settings.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
+#include "store/store_controller.h"
+#include "store/ui_store_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Kestrel;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Die(const std::string& why) {
+    std::fprintf(stderr, "bench_store: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// The shipped game on a level in play, as a player who taps the cart button mid-level.
+class StoreRig {
+  public:
+    StoreRig() {
+        root_ = fs::temp_directory_path() / ("gridlock-bench-store-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+        gridlock::Settings::set("startup.gameSceneDelay", 0.f);
+        if (!gridlock::DataFolder::open((root_ / "data").string())) Die("no data folder");
+        if (!gridlock::Preferences::openInFolder(root_ / "data")) Die("no preference store");
+        engine_ = std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>());
+        renderer_ = gridlock::Renderer::createNull();
+        renderer_->install(*engine_);
+        physics_ = std::make_unique<gridlock::PhysicsWorld>();
+        if (auto started = Content::StartGame(*engine_); !started) Die(started.error());
+        ScenarioRunner start;
+        std::istringstream script("wait 3\ntap 360 640\nwait 3\n");
+        std::string error;
+        std::ostringstream out, err;
+        if (!start.Load(script, error) || start.Run(*engine_, out, err) != 0)
+            Die("the level did not start: " + err.str());
+    }
+    ~StoreRig() {
+        SaveController::WaitForWrites();
+        physics_.reset();
+        engine_.reset();
+        gridlock::Preferences::close();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void Frame() { engine_->frame(); }
+    static Store::UIStorePage& Page() {
+        Store::UIStorePage* page = Store::StoreController::StoreUI();
+        if (!page) Die("the game has no store page");
+        return *page;
+    }
+    // Opens the page; the seconds the call and the frame after it took on this thread.
+    double Open() {
+        const auto start = Clock::now();
+        Store::StoreController::OpenStore();
+        Frame();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!Page().IsPageDisplayed() || !Page().Preview3D()) Die("the store did not open");
+        return seconds;
+    }
+    void Close() {
+        Page().CloseButton();
+        for (int i = 0; i < 120 && Page().IsPageDisplayed(); ++i)
+            Frame();
+        if (Page().IsPageDisplayed()) Die("the store did not close");
+    }
+    void Settle() {
+        for (int i = 0; i < 90; ++i)
+            Frame();  // the opening slide and the grid's layout pass are over
+    }
+
+  private:
+    fs::path root_;
+    std::unique_ptr<gridlock::Engine> engine_;
+    std::unique_ptr<gridlock::Renderer> renderer_;
+    std::unique_ptr<gridlock::PhysicsWorld> physics_;
+};
+
+StoreRig& Rig() {
+    static StoreRig* rig = [] {
+        gridlock::Log::setConsoleEnabled(false);
+        return new StoreRig();
+    }();
+    return *rig;
+}
+
+void BM_OpenStoreFirstTime(benchmark::State& state) {
+    Rig();  // the game boots outside the measured loop
+    for (auto _ : state)
+        state.SetIterationTime(Rig().Open());
+    Rig().Settle();
+    Rig().Close();
+}
+// Only the first opening of a run is a first time.
+BENCHMARK(BM_OpenStoreFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenStoreAgain(benchmark::State& state) {
+    for (auto _ : state) {
+        state.SetIterationTime(Rig().Open());
+        state.PauseTiming();
+        Rig().Settle();
+        Rig().Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenStoreAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_GameFrameStoreClosed(benchmark::State& state) {
+    for (auto _ : state)
+        Rig().Frame();
+}
+BENCHMARK(BM_GameFrameStoreClosed)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_GameFrameStoreOpen(benchmark::State& state) {
+    Rig().Open();
+    Rig().Settle();
+    for (auto _ : state)
+        Rig().Frame();
+    Rig().Close();
+}
+BENCHMARK(BM_GameFrameStoreOpen)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
