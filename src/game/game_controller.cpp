@@ -230,19 +230,23 @@ void GameController::OnProductSelected(Store::TabType tab, Store::ProductData& p
     }
 }
 
+bool GameController::PlacesAgain() {
+    // Only a level in play is placed again. On the win screen the cars still listed are a
+    // skipped level's, shrinking away: put back, they would outlive their list.
+    return !StartStage && !WinStage && !LevelObjectsSpawner::IsMovablesEmpty();
+}
+
 void GameController::SetCarSkin(Store::ProductData&, const CarProductBehavior&) {
     LevelPoolHandler::DeleteMovablesPools();
     LevelPoolHandler::InitMovablePools();
-    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
-        LevelObjectsSpawner::SpawnCars(true);
+    if (PlacesAgain()) LevelObjectsSpawner::SpawnCars(true);
 }
 
 void GameController::SetEnvironmentSkin(Store::ProductData&, const EnvironmentProductBehavior&) {
     LevelController::ResetEnvironment();
     LevelPoolHandler::DeleteObstaclePools();
     LevelPoolHandler::InitObstaclePools();
-    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
-        LevelObjectsSpawner::SpawnObstacles(true);
+    if (PlacesAgain()) LevelObjectsSpawner::SpawnObstacles(true);
 }
 
 }  // namespace Kestrel

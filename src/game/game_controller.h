@@ -74,6 +74,8 @@ class GameController : public gridlock::Component {
 
   private:
     static RememberingHud& fallbackHud();
+    // Whether a skin change places the level's cars or obstacles again.
+    static bool PlacesAgain();
     int productSelectedListener = 0;
 };
 

@@ -262,6 +262,15 @@ TEST(StoreFlow, AnEnvironmentChangeOnTheWinScreenKeepsTheRewardAndTheWinLook) {
     EXPECT_GT(before.reward, 0);
     Choose("environment_desert");
     ExpectSamePlacement(PlacementOf(*LevelController::Environment()), before);
+    // The shower goes on being counted by the new scenery, and the player continues.
+    ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }))
+        << GameRig::state();
+    rig.harness().tap({360.f, 640.f});
+    rig.seconds(2.0);
+    const auto state = GameRig::state();
+    EXPECT_EQ(state["stage"], "play");
+    EXPECT_EQ(state["coins"], before.reward);
+    EXPECT_EQ(state["obstacles"].size(), 3u);
 }
 
 TEST(StoreFlow, AMidLevelEnvironmentChangePlacesTheObstaclesAgain) {
@@ -277,6 +286,26 @@ TEST(StoreFlow, AMidLevelEnvironmentChangePlacesTheObstaclesAgain) {
         "Snowman");
     EXPECT_FLOAT_EQ(PlacementOf(*LevelController::Environment()).blend, 0.f);  // play look
     EXPECT_EQ(state["cars"].size(), 3u);
+}
+
+// Skipping shrinks the cars away on the win screen; a skin picked meanwhile must not put
+// them back, or they would stay on the board, outside its list, into the next level.
+TEST(StoreFlow, ASkinPickedWhileASkippedLevelsCarsShrinkLeavesNoCarBehind) {
+    GameRig rig({{"a.json", kLevel}, {"b.json", kLevel}});
+    rig.startLevel();
+    GameController::SkipLevel();
+    rig.frames(3);
+    Choose("car_police");
+    Choose("environment_winter");
+    ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }))
+        << GameRig::state();
+    rig.harness().tap({360.f, 640.f});
+    rig.seconds(2.0);
+    EXPECT_EQ(GameRig::state()["stage"], "play");
+    std::vector<MovableController*> active;
+    gridlock::Engine::current().findComponents(active);
+    EXPECT_EQ(active.size(), 3u);  // the new level's cars, no more
+    EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 3);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "content/store_content.h"
@@ -190,6 +193,69 @@ TEST_F(StoreContentFiles, ADummyNeedsNoTemplateAndTheOptionalFieldsTakeTheirDefa
     EXPECT_FALSE(p.template_.valid());
     EXPECT_EQ(p.Preview2DSprite(), p.openedSprite);
     EXPECT_EQ(loaded.value()->tabs[0].productBackgroundColor, gridlock::Color::hex(0x445566));
+}
+
+// Damaged copies of the shipped file (bytes flipped, cut, dropped or doubled) never crash the
+// loader: each is refused naming the file, or loads a store whose every product is sound.
+TEST(StoreContent, DamagedCopiesOfTheShippedFileAreRefusedOrLoadSoundly) {
+    const fs::path root =
+        fs::temp_directory_path() / ("gridlock-store-damaged-" + std::to_string(::getpid()));
+    fs::create_directories(root / "store");
+    fs::copy(gridlock::AssetFolder::path("pictures"), root / "pictures",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ifstream in(gridlock::AssetFolder::path(kStoreDatabaseFile), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string shipped = text.str();
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    gridlock::Log::setConsoleEnabled(false);
+    int refused = 0, loaded = 0;
+    for (int round = 0; round < 250; ++round) {
+        std::string damaged = shipped;
+        for (int edit = 0; edit < 1 + static_cast<int>(pick(3)); ++edit) {
+            const std::size_t at = pick(damaged.size());
+            switch (pick(4)) {
+                case 0:
+                    damaged[at] = static_cast<char>(damaged[at] ^ (1 << pick(7)));
+                    break;
+                case 1:
+                    damaged.resize(at);
+                    break;
+                case 2:
+                    damaged.erase(at, 1 + pick(16));
+                    break;
+                default:
+                    damaged.insert(at, damaged.substr(at, 1 + pick(40)));
+                    break;
+            }
+            if (damaged.empty()) damaged = "{";
+        }
+        std::ofstream(root / kStoreDatabaseFile, std::ios::trunc | std::ios::binary) << damaged;
+        auto result = LoadStoreDatabase(root, &StoreTemplate);
+        if (!result) {
+            ++refused;
+            EXPECT_EQ(result.error().rfind(kStoreDatabaseFile, 0), 0u) << result.error();
+            continue;
+        }
+        ++loaded;
+        const Store::StoreDatabase& db = *result.value();
+        std::set<std::string> ids;
+        for (const ProductData& p : db.products) {
+            EXPECT_TRUE(ids.insert(p.uniqueId).second) << p.uniqueId;
+            EXPECT_GE(p.tabId, 0);
+            EXPECT_LT(p.tabId, static_cast<int>(db.tabs.size()));
+            EXPECT_GE(p.cost, 0);
+            EXPECT_TRUE(p.isDummy || p.template_.valid()) << p.uniqueId;
+            EXPECT_TRUE(p.openedSprite && p.lockedSprite) << p.uniqueId;
+        }
+    }
+    gridlock::Log::setConsoleEnabled(true);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
+    fs::remove_all(root);
 }
 
 }  // namespace
