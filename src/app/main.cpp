@@ -1,12 +1,14 @@
-// The game's entry point: command line, then the start-up order (settings, data folder and
-// its log file, preference store, screen, sound, engine and renderer, physics, interface
+// The game's entry point: command line, then the start-up order (settings, screen, data
+// folder and its log file, preference store, sound, engine and renderer, physics, interface
 // events, the scene list) and the frame loop. Reusable pieces live in the engine layer and
 // the content; this file only wires them. New flags go in AppOptions and addFlags().
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,7 +56,37 @@ struct AppOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string scenarioFile;
+    std::string audioOut;
 };
+
+// A finite number of seconds, 0 or more.
+CLI::Validator seconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            std::size_t used = 0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == text.size() && std::isfinite(value) && value >= 0.0) return {};
+            return "expected a number of seconds, 0 or more, got \"" + text + "\"";
+        },
+        "SECONDS");
+}
+
+// Digits only: a negative seed would wrap round to a huge one.
+CLI::Validator wholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            bool digits = !text.empty() && text.size() <= 20 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits) return {};
+            return "expected a whole number 0 or more, got \"" + text + "\"";
+        },
+        "NUMBER");
+}
 
 void addFlags(CLI::App& app, AppOptions& o) {
     app.add_flag("--headless", o.headless, "Run without window or sound, on the exact clock");
@@ -65,28 +97,32 @@ void addFlags(CLI::App& app, AppOptions& o) {
                  "Render into an invisible window (tests, screenshots)");
     app.add_option("--screenshot-after", o.screenshotAfter,
                    "Save a screenshot after this many seconds, then quit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(seconds());
     app.add_option("--screenshot", o.screenshotPath, "Where screenshots go (PNG)");
-    app.add_option("--quit-after", o.quitAfter, "Quit after this many seconds")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--quit-after", o.quitAfter, "Quit after this many seconds")->check(seconds());
     app.add_option("--data-dir", o.dataDir,
                    "Folder for preferences, saves and the log (default $XDG_DATA_HOME/gridlock)");
     app.add_option("--settings", o.settingsFile, "Settings file (JSON) over the built-in defaults");
     app.add_option("--assets", o.assetsDir, "Folder of the game's data (default: the built one)");
     app.add_option("--seed", o.seed, "Seed of the random numbers, for a repeatable run")
+        ->check(wholeNumber())
         ->each([&o](const std::string&) { o.seedGiven = true; });
     app.add_option("--scenario", o.scenarioFile,
                    "Play the commands of this file on the exact clock, then quit");
+    app.add_option("--audio-out", o.audioOut,
+                   "Write the whole sound of the run to this WAV file (16-bit, 48 kHz, stereo) "
+                   "instead of playing it");
 }
 
+// One error line, on the console (standard error) and in the log file once it is open.
 int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
     gridlock::Log::error("[Shell]: " + message);
     return code;
 }
 
-// Settings, data folder, log file, preference store, screen and sound: everything outside
-// the engine. Returns 0, or the exit code after a message.
+// Settings, screen, data folder, log file and preference store: everything outside the
+// engine. Returns 0, or the exit code after a message; a bad flag stops before anything is
+// written.
 int openOutsideWorld(const AppOptions& o) {
     if (!o.assetsDir.empty()) {
         std::error_code ec;
@@ -98,13 +134,13 @@ int openOutsideWorld(const AppOptions& o) {
         gridlock::Result<void> loaded = gridlock::Settings::load(o.settingsFile);
         if (!loaded) return fail(kBadInput, loaded.error());
     }
+    gridlock::Result<void> screen = gridlock::Device::applyScreen(o.screen);
+    if (!screen) return fail(kBadFlag, "--screen: " + screen.error());
     gridlock::Result<std::filesystem::path> folder = gridlock::DataFolder::open(o.dataDir);
     if (!folder) return fail(kBadInput, folder.error());
     gridlock::Log::openFile((folder.value() / kLogFileName).string());
     gridlock::Result<void> prefs = gridlock::Preferences::openInFolder(folder.value());
     if (!prefs) return fail(kBadInput, prefs.error());
-    gridlock::Result<void> screen = gridlock::Device::applyScreen(o.screen);
-    if (!screen) return fail(kBadFlag, "--screen: " + screen.error());
 
     std::uint64_t seed =
         o.seedGiven ? o.seed
@@ -142,8 +178,15 @@ int run(const AppOptions& o) {
                     "--screenshot needs a window: drop --headless (add --offscreen to render "
                     "unseen)");
     if (int code = openOutsideWorld(o)) return code;
-    auto audio = gridlock::AudioDevice::open(o.headless ? gridlock::AudioOutput::None
-                                                        : gridlock::AudioOutput::System);
+    std::unique_ptr<gridlock::AudioDevice> audio;
+    if (!o.audioOut.empty()) {
+        auto recording = gridlock::AudioDevice::record(o.audioOut);
+        if (!recording) return fail(kBadInput, "--audio-out: " + recording.error());
+        audio = std::move(recording).value();
+    } else {
+        audio = gridlock::AudioDevice::open(o.headless ? gridlock::AudioOutput::None
+                                                       : gridlock::AudioOutput::System);
+    }
     // A scenario is read whole before anything starts, and runs on the exact clock.
     std::unique_ptr<Kestrel::ScenarioRunner> scenario;
     if (!o.scenarioFile.empty()) {
@@ -151,12 +194,16 @@ int run(const AppOptions& o) {
         if (!file) return fail(kBadInput, "--scenario: cannot read " + o.scenarioFile);
         scenario = std::make_unique<Kestrel::ScenarioRunner>();
         std::string error;
-        if (!scenario->Load(file, error)) return fail(kBadFlag, o.scenarioFile + ": " + error);
+        if (!scenario->Load(file, error))
+            return fail(kBadFlag, "--scenario " + o.scenarioFile + ": " + error);
     }
-    auto makeEngine = [&scenario, &o] {
-        return scenario || o.headless
-                   ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
-                   : std::make_unique<gridlock::Engine>();
+    auto makeEngine = [&scenario, &o, &audio] {
+        auto engine =
+            scenario || o.headless
+                ? std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>())
+                : std::make_unique<gridlock::Engine>();
+        if (audio) audio->mixAlong(*engine);
+        return engine;
     };
 
     if (o.headless) {
@@ -170,8 +217,8 @@ int run(const AppOptions& o) {
     }
 
     gridlock::WindowOptions wo;
-    wo.width = gridlock::Screen::width();
-    wo.height = gridlock::Screen::height();
+    wo.width = gridlock::Screen::windowWidth();
+    wo.height = gridlock::Screen::windowHeight();
     wo.allowOffscreen = o.offscreen;
     wo.forceOffscreen = o.offscreen;
     auto window = gridlock::Window::open(wo);
@@ -185,10 +232,12 @@ int run(const AppOptions& o) {
     if (scenario) {
         gridlock::Window& w = *window.value();
         gridlock::Renderer& r = *renderer.value();
-        scenario->SetDisplay({[&w] {
+        scenario->SetDisplay({[&w, &r] {
                                   std::vector<gridlock::PointerEvent> ignored;  // the script plays
                                   (void)w.poll(ignored);
                                   w.swap();
+                                  // No vsync offscreen: frames must not queue up unseen.
+                                  if (w.offscreen()) r.finish();
                               },
                               [&r](const std::string& file) {
                                   gridlock::Result<void> saved = r.saveScreenshot(file);
@@ -211,7 +260,13 @@ int main(int argc, char** argv) {
     CLI::App app{"Gridlock"};
     AppOptions options;
     addFlags(app, options);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end the parse with a zero code: their text, as CLI11 writes it.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return fail(kBadFlag, e.what());
+    }
     int code = run(options);
     gridlock::Preferences::close();
     gridlock::Log::closeFile();

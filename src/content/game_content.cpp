@@ -1,9 +1,11 @@
 #include "content/game_content.h"
 
 #include "content/currencies_content.h"
+#include "content/settings_column.h"
 #include "content/store_content.h"
 #include "content/templates/store_templates.h"
 #include "game/level/level_loader.h"
+#include "platform/io/files.h"
 
 namespace Kestrel::Content {
 
@@ -16,10 +18,21 @@ gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& asset
         return gridlock::Failure{error->message()};
     auto currencies = LoadCurrenciesDatabase(assets);
     if (!currencies) return gridlock::Failure{currencies.error()};
+    auto settingsPanel = LoadSettingsPanel(assets);
+    if (!settingsPanel) return gridlock::Failure{settingsPanel.error()};
+    auto tutorialsText = gridlock::Files::readAll(assets / kTutorialsFile);
+    if (!tutorialsText)
+        return gridlock::Failure{std::string(kTutorialsFile) + ": " + tutorialsText.error()};
+    auto tutorials = TutorialDatabase::Parse(tutorialsText.value(), kTutorialsFile, *database);
+    if (!tutorials) return gridlock::Failure{tutorials.error()};
     auto store = LoadStoreDatabase(assets, &StoreTemplate);
     if (!store) return gridlock::Failure{store.error()};
-    return GameContent{std::move(database), std::move(configurations),
-                       std::move(currencies).value(), std::move(store).value()};
+    return GameContent{std::move(database),
+                       std::move(configurations),
+                       std::move(currencies).value(),
+                       std::move(settingsPanel).value(),
+                       std::make_shared<const TutorialDatabase>(std::move(tutorials).value()),
+                       std::move(store).value()};
 }
 
 }  // namespace Kestrel::Content

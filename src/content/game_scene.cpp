@@ -1,11 +1,15 @@
 #include "content/game_scene.h"
 
+#include "ads/ads_manager_first_frame.h"
+#include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
 #include "content/hud_page.h"
+#include "content/interface_picture.h"
 #include "content/panels.h"
 #include "content/store_page.h"
 #include "framework/pools/pool_manager.h"
 #include "game/camera_controller.h"
+#include "game/game_audio_controller.h"
 #include "game/game_controller.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/ui.h"
 #include "store/store_controller.h"
 #include "store/store_preview_3d.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel::Content {
 
@@ -25,6 +30,8 @@ using gridlock::Color;
 using gridlock::SceneObject;
 
 namespace {
+
+constexpr int kTutorialSortOrder = 50;  // over the HUD, under nothing the player must reach
 
 void BuildCamera() {
     SceneObject* object = SceneObject::create("Main Camera");
@@ -62,6 +69,28 @@ void BuildTouchSurface() {
     surface->addComponent<UITouchHandler>();
 }
 
+// The tutorial's overlay: a screen-space canvas over everything, holding the pointing hand
+// (its pivot at the fingertip), which never takes a touch.
+void BuildTutorial(gridlock::SceneObject& game, std::shared_ptr<const TutorialDatabase> tutorials) {
+    gridlock::Canvas* canvas =
+        gridlock::Canvas::create("Tutorial Canvas", gridlock::CanvasMode::ScreenSpace);
+    canvas->setSortOrder(kTutorialSortOrder);
+    SceneObject* pointer = SceneObject::create("Pointer", &canvas->transform());
+    auto* node = pointer->addComponent<gridlock::RectNode>();
+    node->setAnchors({0.f, 0.f}, {0.f, 0.f});
+    node->setPivot({0.5f, 1.f - 20.f / 256.f});
+    node->setSize({220.f, 220.f});
+    auto* image = pointer->addComponent<gridlock::Image>(Color(1.f, 1.f, 1.f, 0.f));
+    image->setTexture(InterfacePicture("pointer.png"));
+    image->setRaycastTarget(false);
+    canvas->setEnabled(false);
+    auto* controller = game.addComponent<TutorialController>();
+    controller->database = std::move(tutorials);
+    controller->tutorialCanvas = canvas;
+    controller->tutorialCanvasRect = &canvas->node();
+    controller->pointerImage = image;
+}
+
 }  // namespace
 
 gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
@@ -81,16 +110,24 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         levels->startPanel = startPanel;
         levels->winPanel = winPanel;
         game->addComponent<LevelObjectsSpawner>();
+        game->addComponent<GameAudioController>();
+        BuildTutorial(*game, content.tutorials);
         auto* currencies = game->addComponent<CurrenciesController>();
         currencies->currenciesDatabase = content.currenciesDatabase;
         auto* store = game->addComponent<Store::StoreController>();
         store->database = content.storeDatabase;
         auto* controller = game->addComponent<GameController>();
-        controller->uiController = BuildInterface();
+        controller->uiController = BuildInterface(content.settingsPanel);
         BuildStorePage(*controller->uiController);
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;
+
+        // The task-server link, and where its first exchange starts until the ad
+        // orchestrator takes that over.
+        SceneObject* ads = SceneObject::create("Ads");
+        ads->addComponent<DatabaseScript>();
+        ads->addComponent<AdsManagerFirstFrame>();
         gridlock::Log::info("[Content]: Game scene built");
     };
     return recipe;

@@ -9,9 +9,12 @@
 
 namespace Kestrel::Content {
 
-// The camera's authored pitch and vertical field of view.
+// The camera's authored pitch and vertical field of view. The camera fits the board through
+// the horizontal field of view it works out from the authored one once at start, and its
+// opening animation ends at 50 degrees: authoring the same 50 makes the fit true to what the
+// camera shows (a wider authored value would push every framing past the screen's edges).
 inline constexpr float kCameraPitch = 55.f;
-inline constexpr float kCameraFieldOfView = 60.f;
+inline constexpr float kCameraFieldOfView = 50.f;
 
 gridlock::SceneRecipe GameSceneRecipe(GameContent content);
 

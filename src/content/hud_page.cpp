@@ -1,6 +1,7 @@
 #include "content/hud_page.h"
 
 #include "content/interface_picture.h"
+#include "content/settings_column.h"
 #include "game/ui_game.h"
 #include "platform/core/scene_object.h"
 #include "platform/io/settings.h"
@@ -45,7 +46,7 @@ void Connect(gridlock::Button& button, UIGame& page, void (UIGame::*operation)()
 
 }  // namespace
 
-UIController* BuildInterface() {
+UIController* BuildInterface(const SettingsPanelAsset& settingsPanel) {
     gridlock::Canvas* main = gridlock::Canvas::create("UI", gridlock::CanvasMode::ScreenSpace);
     auto* controller = main->object().addComponent<UIController>();
 
@@ -83,6 +84,8 @@ UIController* BuildInterface() {
                       {0.f, 60.f}, "icon_previous_level.png");
     gridlock::Button* next = PictureButton("Next Level Button", page, {0.5f, 0.f}, {0.5f, 0.f},
                                            kNavigationButton, {200.f, 60.f}, "icon_next_level.png");
+
+    BuildSettingsColumn(page, settingsPanel);
 
     // Black over everything, drawn only while a fade runs.
     SceneObject* fade = SceneObject::create("Black Fade", &page);

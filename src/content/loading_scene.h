@@ -1,8 +1,7 @@
 #pragma once
 // The loading scene: entry 0 of the build's scene list. It holds the start-up object (the
-// Initialiser with the authored module list and the system canvas) and the loading screen: a
-// sky-blue picture of a car on a road under the game's name, and the "Loading.." text, which
-// fade out together when loading is over.
+// Initialiser with the authored module list and the system canvas) and the loading screen
+// (content/loading_screen.h).
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,9 @@
 #include "content/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -10,7 +12,10 @@
 #include "ads/ads_manager.h"
 #include "board/movable_controller.h"
 #include "board/obstacle_controller.h"
+#include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
+#include "framework/audio/audio_controller.h"
+#include "framework/settings_panel/settings_panel.h"
 #include "framework/startup/game_loading.h"
 #include "game/camera_controller.h"
 #include "game/environment_controller.h"
@@ -20,9 +25,13 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "platform/core/engine.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/io/preference_store.h"
 #include "store/currencies_controller.h"
 #include "store/store_controller.h"
 #include "store/ui_store_page.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -34,10 +43,16 @@ constexpr int kSettleTimeoutFrames = 60 * 30;
 constexpr float kRoofHeight = 0.7f;
 constexpr float kSwipeLength = 120.f;  // pixels, well past the touch handler's threshold
 
-bool parseFloat(const std::string& s, float& out) {
+bool parseNumber(const std::string& s, double& out) {
     std::istringstream in(s);
     in >> out;
     return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+// Frames of the exact clock that cover the time: 0.05 s is 3 frames, not 4 (seconds read as
+// decimals are a hair over their frame count).
+int FramesFor(double seconds) {
+    return static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-6));
 }
 
 bool parseInt(const std::string& s, int& out) {
@@ -50,9 +65,11 @@ struct Shape {
     const char* name;
     std::size_t args;
 };
-const Shape kShapes[] = {{"wait", 1},       {"tap", 2},    {"drag", 5},
-                         {"swipe-car", 2},  {"state", 0},  {"solve", 0},
-                         {"screenshot", 1}, {"reward", 0}, {"quit", 0}};
+const Shape kShapes[] = {{"wait", 1},   {"tap", 2},   {"drag", 5},  {"swipe-car", 2},
+                         {"await", 2},  {"state", 0}, {"solve", 0}, {"screenshot", 1},
+                         {"reward", 0}, {"quit", 0}};
+
+const char* const kConditions[] = {"win-buttons", "input", "play", "win", "start"};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
@@ -114,18 +131,26 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
         if (c.args.size() != shape->args)
             return fail("\"" + c.name + "\" takes " + std::to_string(shape->args) +
                         " argument(s), got " + std::to_string(c.args.size()));
-        float f;
+        double f;
         int i;
-        if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0.f))
+        if (c.name == "wait" && (!parseNumber(c.args[0], f) || f < 0.0))
             return fail("wait needs seconds >= 0");
-        if (c.name == "tap" && (!parseFloat(c.args[0], f) || !parseFloat(c.args[1], f)))
+        if (c.name == "tap" && (!parseNumber(c.args[0], f) || !parseNumber(c.args[1], f)))
             return fail("tap needs two numbers");
         if (c.name == "drag") {
             for (int k = 0; k < 5; ++k)
-                if (!parseFloat(c.args[static_cast<std::size_t>(k)], f))
+                if (!parseNumber(c.args[static_cast<std::size_t>(k)], f))
                     return fail("drag needs five numbers");
-            parseFloat(c.args[4], f);
-            if (f < 0.f) return fail("drag needs seconds >= 0");
+            parseNumber(c.args[4], f);
+            if (f < 0.0) return fail("drag needs seconds >= 0");
+        }
+        if (c.name == "await") {
+            const bool known = std::any_of(std::begin(kConditions), std::end(kConditions),
+                                           [&](const char* k) { return c.args[0] == k; });
+            if (!known)
+                return fail("await needs win-buttons, input, play, win or start, got \"" +
+                            c.args[0] + "\"");
+            if (!parseNumber(c.args[1], f) || f < 0.0) return fail("await needs seconds >= 0");
         }
         if (c.name == "swipe-car") {
             if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");
@@ -153,24 +178,28 @@ void ScenarioRunner::Frames(gridlock::Engine& engine, int count) {
 }
 
 void ScenarioRunner::Seconds(gridlock::Engine& engine, double seconds) {
-    Frames(engine, static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9)));
+    Frames(engine, FramesFor(seconds));
 }
 
-void ScenarioRunner::Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2,
-                          double seconds) {
+void ScenarioRunner::Drag(gridlock::Engine& engine, glm::vec2 from, glm::vec2 to, double seconds) {
     using gridlock::PointerEvent;
     using gridlock::PointerPhase;
-    glm::vec2 from(x1, y1), to(x2, y2), last = from;
-    engine.pushPointerEvent({PointerPhase::Down, 0, from, {0.f, 0.f}});
+    // A press on the bars beside the screen reaches nothing, as in a window; the time passes.
+    const bool pressed = gridlock::Screen::contains(from);
+    auto push = [&](const PointerEvent& e) {
+        if (pressed) engine.pushPointerEvent(e);
+    };
+    glm::vec2 last = from;
+    push({PointerPhase::Down, 0, from, {0.f, 0.f}});
     Step(engine);
-    int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-9)));
+    int steps = std::max(1, FramesFor(seconds));
     for (int i = 1; i <= steps; ++i) {
         glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-        engine.pushPointerEvent({PointerPhase::Drag, 0, p, p - last});
+        push({PointerPhase::Drag, 0, p, p - last});
         last = p;
         Step(engine);
     }
-    engine.pushPointerEvent({PointerPhase::Up, 0, to, {0.f, 0.f}});
+    push({PointerPhase::Up, 0, to, {0.f, 0.f}});
     Step(engine);
 }
 
@@ -189,7 +218,7 @@ bool ScenarioRunner::SwipeCar(gridlock::Engine& engine, int index, const std::st
                   : direction == "left" ? glm::vec2(-1, 0)
                                         : glm::vec2(1, 0);
     glm::vec2 end = s + d * kSwipeLength;
-    Drag(engine, s.x, s.y, end.x, end.y, 0.1);
+    Drag(engine, s, end, 0.1);
     return true;
 }
 
@@ -204,6 +233,31 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
         if (settled) return true;
         Step(engine);
     }
+    return false;
+}
+
+namespace {
+
+bool Holds(const std::string& condition) {
+    if (condition == "input") return UITouchHandler::Enabled();
+    if (condition == "win-buttons") {
+        EnvironmentController* environment = LevelController::Environment();
+        EnvironmentWinPanel* panel = environment ? environment->EnvironmentWinPanel() : nullptr;
+        return panel && panel->ButtonsShown();
+    }
+    return condition == stageName();
+}
+
+}  // namespace
+
+bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& condition, double seconds,
+                           std::ostream& err) {
+    const int frames = FramesFor(seconds);
+    for (int i = 0; i < frames && !Holds(condition); ++i)
+        Step(engine);
+    if (Holds(condition)) return true;
+    err << "await: " << condition << " did not come within " << seconds << " s: " << StateLine()
+        << "\n";
     return false;
 }
 
@@ -245,13 +299,16 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             err << "solve: a car of the solution is gone from the board\n";
             return false;
         }
+        // A tutorial hands the next car over only once the pointer has faded.
+        for (int i = 0; i < kSettleTimeoutFrames && !car->IsInteractable(); ++i)
+            Step(engine);
         const glm::vec3 before = car->Position();
         glm::vec2 from = PressPoint(*camera, *car);
         glm::vec3 to =
             camera->worldToScreenPoint(car->Position() + glm::vec3(0.f, kRoofHeight, 0.f) +
                                        BoardModel::WorldVector(move.direction));
         glm::vec2 end = from + glm::normalize(glm::vec2(to) - from) * kSwipeLength;
-        Drag(engine, from.x, from.y, end.x, end.y, 0.1);
+        Drag(engine, from, end, 0.1);
         if (!car->isMoving && !car->IsFinishing() && car->Position() == before) {
             err << "solve: a car did not take its swipe at (" << from.x << ", " << from.y << ")\n";
             return false;
@@ -294,6 +351,7 @@ nlohmann::json storeState() {
 std::string ScenarioRunner::StateLine() {
     nlohmann::json state;
     state["stage"] = stageName();
+    state["frame"] = gridlock::Time::frameCount();
     state["currentLevelId"] = GameController::CurrentLevelId();
     state["actualLevelId"] = GameController::ActualLevelId();
     state["inputEnabled"] = UITouchHandler::Enabled();
@@ -325,6 +383,11 @@ std::string ScenarioRunner::StateLine() {
                         {"waiting", car->IsWaitingForOtherCarToPass()}});
     }
     state["cars"] = cars;
+    state["tutorialStep"] = TutorialController::Active() ? TutorialController::CurrentStepId() : -1;
+    SettingsPanel* settings = SettingsPanel::Instance();
+    state["settingsOpen"] = settings && settings->IsActiveSettingsButton();
+    state["volume"] = AudioController::GetVolume();
+    state["vibration"] = AudioController::IsVibrationEnabled();
     nlohmann::json obstacles = nlohmann::json::array();
     for (const auto& o : LevelObjectsSpawner::obstacles) {
         if (!o || !o->Data()) continue;
@@ -336,26 +399,45 @@ std::string ScenarioRunner::StateLine() {
     }
     state["obstacles"] = obstacles;
     state["store"] = storeState();
+    nlohmann::json tasks = {
+        {"levelsCounted", gridlock::Preferences::getInt("task")},
+        {"daysCompleted", gridlock::Preferences::getInt("TaskingAppDaysCompleted")}};
+    if (DatabaseScript* link = DatabaseScript::instance.get()) {
+        tasks["loaded"] = link->TasksLoaded();
+        tasks["flags"] = link->Tasks;
+        tasks["dayTimerSeconds"] = link->DaysCompleteTimerTaskingApp;
+    }
+    state["tasks"] = tasks;
+    const gridlock::Rect viewport = gridlock::Screen::viewport();
+    state["window"] = {gridlock::Screen::windowWidth(), gridlock::Screen::windowHeight()};
+    state["screen"] = {viewport.x, viewport.y, viewport.width, viewport.height};
     return state.dump();
 }
 
 bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::ostream& out,
                              std::ostream& err) {
     auto f = [&](std::size_t i) {
-        float v = 0.f;
-        parseFloat(c.args[i], v);
+        double v = 0.0;
+        parseNumber(c.args[i], v);
         return v;
+    };
+    // Scripts give window pixels.
+    auto point = [&](std::size_t i) {
+        return gridlock::Screen::windowToScreen(
+            glm::vec2(static_cast<float>(f(i)), static_cast<float>(f(i + 1))));
     };
     if (c.name == "wait") {
         Seconds(engine, f(0));
     } else if (c.name == "tap") {
-        Drag(engine, f(0), f(1), f(0), f(1), 0.0);
+        Drag(engine, point(0), point(0), 0.0);
     } else if (c.name == "drag") {
-        Drag(engine, f(0), f(1), f(2), f(3), f(4));
+        Drag(engine, point(0), point(2), f(4));
     } else if (c.name == "swipe-car") {
         int index = 0;
         parseInt(c.args[0], index);
         return SwipeCar(engine, index, c.args[1], err);
+    } else if (c.name == "await") {
+        return Await(engine, c.args[0], f(1), err);
     } else if (c.name == "state") {
         out << StateLine() << std::endl;
     } else if (c.name == "solve") {

@@ -7,20 +7,31 @@
 //   drag X1 Y1 X2 Y2 SECONDS     a press, a drag over the time, a release
 //   swipe-car INDEX DIRECTION    drag the car at that index of the board's car list
 //                                (up, down, left or right on the screen)
-//   state                        print one JSON line describing the game
+//   await CONDITION SECONDS      let the game run until the condition holds, failing when it
+//                                does not within the time: win-buttons (the win panel's
+//                                buttons are in), input (touches are taken), play, win or
+//                                start (the stage)
+//   state                        print one JSON line describing the game (stage, level, coins,
+//                                cars, obstacles, the tutorial's step or -1, whether the
+//                                settings column is open, the volume and vibration)
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   reward                       complete the waiting rewarded ad as a watched ad would (the
 //                                desktop ad stand-in serves none); fails when none waits
 //   quit                         stop (the end of the file stops too)
 //
-// Screen points are pixels from the lower-left corner. Blank lines and lines starting with
-// '#' are skipped. Commands start once the game scene reports itself ready.
+// Points are window pixels from the lower-left corner, as a player would click them: the
+// same as screen points unless the window shows bars beside the game's screen (see Screen),
+// and a press on a bar reaches nothing. The state line gives the frame count, the window's
+// size and where the screen lies in it ("window": [w, h], "screen": [x, y, w, h]). Blank lines and
+// lines starting with '#' are skipped. Commands start once the game scene reports itself ready.
 
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 namespace gridlock {
 class Engine;
@@ -59,11 +70,14 @@ class ScenarioRunner {
     void Step(gridlock::Engine& engine);
     void Frames(gridlock::Engine& engine, int count);
     void Seconds(gridlock::Engine& engine, double seconds);
-    void Drag(gridlock::Engine& engine, float x1, float y1, float x2, float y2, double seconds);
+    // A press, a drag over the time, a release; screen points.
+    void Drag(gridlock::Engine& engine, glm::vec2 from, glm::vec2 to, double seconds);
     bool SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
                   std::ostream& err);
     bool Solve(gridlock::Engine& engine, std::ostream& err);
     bool WaitUntilBoardSettles(gridlock::Engine& engine);
+    bool Await(gridlock::Engine& engine, const std::string& condition, double seconds,
+               std::ostream& err);
 
     std::vector<Command> commands_;
     Display display_;

@@ -16,7 +16,7 @@ using gridlock::Transform;
 
 namespace {
 
-constexpr int kStoreSortOrder = 20;  // above the HUD, below the black fade
+constexpr int kStoreSortOrder = 60;  // above the HUD and the tutorial, below the black fade
 constexpr float kPanelHeight = 1780.f;
 constexpr float kTopBarHeight = 140.f;  // the balance and the close button
 constexpr float kCellWidth = 300.f, kCellHeight = 280.f, kCellGap = 40.f;

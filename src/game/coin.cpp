@@ -47,15 +47,21 @@ void Coin::Init(glm::vec3 initialVelocity, glm::vec3 position, glm::quat rotatio
     transform().setLocalScale(glm::vec3(1.f));
     object().setActive(true);
     forceEnabled = collided = triggerable = false;
-    timeAlive = 0.f;
+    timeAlive = flightTime = 0.f;
     if (coinRigidbody) coinRigidbody->setVelocity(initialVelocity);
     SetForce(glm::vec3(0.f));
+
+    gridlock::Ref<Coin> self(this);
+    const std::uint32_t launched = flight;
+    Tween::DelayedCall(COUNT_TIMEOUT, [self, launched] {
+        if (self && self->flight == launched) self->Count();
+    });
 }
 
 void Coin::Disable() {
     ++flight;
     forceEnabled = collided = triggerable = false;
-    timeAlive = 0.f;
+    timeAlive = flightTime = 0.f;
     SetForce(glm::vec3(0.f));
     transform().setLocalScale(glm::vec3(1.f));
 }
@@ -65,6 +71,10 @@ void Coin::onContact(const gridlock::Contact& contact) {
     collided = true;
     GameAudioController::PlayFinalCoinCollect(LANDING_PITCH);
     GameAudioController::VibrateShort();
+    Land();
+}
+
+void Coin::Land() {
     gridlock::Ref<Coin> self(this);
     const std::uint32_t launched = flight;
     Tween::DelayedCall(PULL_DELAY, [self, launched] {
@@ -79,6 +89,11 @@ void Coin::StartPull() {
 }
 
 void Coin::onPhysicsStep() {
+    flightTime += gridlock::Time::fixedDeltaTime();
+    if (!collided && flightTime > LANDING_TIMEOUT) {
+        collided = true;
+        Land();
+    }
     if (!forceEnabled) return;
     timeAlive += gridlock::Time::fixedDeltaTime();
     SetForce((PULL_FORCE + PULL_FORCE_GROWTH * timeAlive) *
@@ -99,15 +114,21 @@ void Coin::Finish() {
     TweenExtensions::DOScale(*this, 0.f, SHRINK_DURATION)
         ->SetEasing(Ease::Type::QuadIn)
         ->OnComplete([self, launched] {
-            if (!self || self->flight != launched) return;
-            self->object().setActive(false);
-            Tween::NextFrame([self, launched] {
-                if (self && self->flight == launched) self->Disable();
-            });
-            if (EnvironmentController* environment = LevelController::Environment())
-                environment->CollectCoin();
-            GameAudioController::VibrateShort();
+            if (self && self->flight == launched) self->Count();
         });
+}
+
+void Coin::Count() {
+    const std::uint32_t counted = ++flight;
+    triggerable = forceEnabled = false;
+    object().setActive(false);
+    gridlock::Ref<Coin> self(this);
+    Tween::NextFrame([self, counted] {
+        if (self && self->flight == counted) self->Disable();
+    });
+    if (EnvironmentController* environment = LevelController::Environment())
+        environment->CollectCoin();
+    GameAudioController::VibrateShort();
 }
 
 }  // namespace Kestrel

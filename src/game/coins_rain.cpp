@@ -1,5 +1,6 @@
 #include "game/coins_rain.h"
 
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "store/currencies_controller.h"
+#include "tween/tween.h"
 
 namespace Kestrel {
 
@@ -64,6 +66,20 @@ glm::vec3 CoinsRain::GetRandomRoadPosition(Road road, float altitude) {
     return {x, y, z};
 }
 
+namespace {
+
+// Coins that could not be dropped still count, a frame later: after the caller has set the
+// reward they count towards (the triple reward raises it right after its shower starts).
+void CountUndropped(int coins) {
+    Tween::NextFrame([coins] {
+        if (EnvironmentController* environment = LevelController::Environment())
+            for (int i = 0; i < coins; ++i)
+                environment->CollectCoin();
+    });
+}
+
+}  // namespace
+
 void CoinsRain::RainCoins(int amount, Currency::Type type) {
     if (amount <= 0) return;
     Currency* currency = CurrenciesController::GetCurrency(type);
@@ -71,13 +87,16 @@ void CoinsRain::RainCoins(int amount, Currency::Type type) {
     if (!pool) {
         gridlock::Log::error("[CoinsRain]: Currency " + Currency::TypeName(type) +
                              " has no coin pool");
+        CountUndropped(amount);
         return;
     }
     if (!CameraController::instance) {
         gridlock::Log::error("[CoinsRain]: There is no camera to rain the coins from");
+        CountUndropped(amount);
         return;
     }
-    const float altitude = CameraController::instance->Position().y - ALTITUDE_BELOW_CAMERA;
+    const float altitude =
+        std::max(CameraController::instance->Position().y - ALTITUDE_BELOW_CAMERA, MIN_ALTITUDE);
     gridlock::Random& random = gridlock::Random::global();
     for (int i = 0; i < amount; ++i) {
         gridlock::SceneObject* object = pool->GetPooledObject(true);
@@ -86,6 +105,7 @@ void CoinsRain::RainCoins(int amount, Currency::Type type) {
             gridlock::Log::error("[CoinsRain]: The coin pool " + pool->Name() +
                                  " gave an object without a Coin");
             if (object) object->setActive(false);
+            CountUndropped(amount - i);
             return;
         }
         const float speed = MIN_SPEED + SPEED_SPREAD * Uniform01(random);

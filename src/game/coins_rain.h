@@ -15,12 +15,18 @@ class CoinsRain {
     enum class Road { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 
     static constexpr float ALTITUDE_BELOW_CAMERA = 10.f;
+    // The lowest altitude a shower starts at: above the roofs around the board. A camera
+    // close over a small board (a wide screen fits it from nearer) stands less than 10 above
+    // the floor, and coins dropped from below the floor would never land.
+    static constexpr float MIN_ALTITUDE = 5.f;
     static constexpr float ALTITUDE_SPREAD = 20.f;
     static constexpr float MIN_SPEED = 20.f;
     static constexpr float SPEED_SPREAD = 20.f;
 
     // Drops `amount` coins of the currency, coin i beside road i mod 4. Nothing falls (with
-    // an error line) when the currency has no coin pool or there is no camera to fall past.
+    // an error line) when the currency has no coin pool or there is no camera to fall past;
+    // the coins that cannot fall are counted on the next frame all the same, so that the win
+    // screen's count still reaches its reward.
     static void RainCoins(int amount, Currency::Type type);
 
     // A random point beside one side of the current level's board, between `altitude` and

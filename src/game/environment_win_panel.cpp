@@ -32,6 +32,22 @@ void Place(gridlock::RectNode& node, glm::vec2 size, glm::vec2 position) {
     node.setAnchoredPosition(position);
 }
 
+// The label's rectangle of the layout (3.5 u wide at 1.3 u) reaches past the button's rounded
+// end at 2.5 u, and the label centred in it ran past the button's edge. It takes the part of
+// the button right of the video icon instead (the icon ends at -0.5 u; a small gap on either
+// side), at the layout's height and font size, lowered where the text would not fit that
+// width.
+void FitButtonLabel(gridlock::Text& label, float u) {
+    constexpr float kIconRightEdge = -0.5f, kButtonEnd = 2.5f, kGap = 0.1f, kRoundedEnd = 0.3f;
+    const float left = (kIconRightEdge + kGap) * u;
+    const float right = (kButtonEnd - kRoundedEnd) * u;
+    const float width = right - left;
+    Place(label.node(), {width, 2.5f * u}, {(left + right) * 0.5f, 0.f});
+    label.setFontSize(WholeFontSize(0.32f * u * 2.5f));
+    const float needed = label.preferredSize().x;
+    if (needed > width) label.setFontSize(WholeFontSize(label.fontSize() * width / needed));
+}
+
 }  // namespace
 
 void EnvironmentWinPanel::Show(const Level& level) {
@@ -71,10 +87,7 @@ void EnvironmentWinPanel::Show(const Level& level) {
         buttonCollider->setCenter({0.f, u, 0.f});
     }
     if (videoImage) Place(videoImage->node(), {1.6f * u, 1.6f * u}, {-1.3f * u, 0.f});
-    if (getX3ButtonText) {
-        Place(getX3ButtonText->node(), {3.5f * u, 2.5f * u}, {1.3f * u, 0.f});
-        getX3ButtonText->setFontSize(WholeFontSize(0.32f * u * 2.5f));
-    }
+    if (getX3ButtonText) FitButtonLabel(*getX3ButtonText, u);
     if (noThanksText) {
         const float height = 1.1f * u;
         const float f = WholeFontSize(height / 100.f * 72.f);

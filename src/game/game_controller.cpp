@@ -9,12 +9,13 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
-#include "game/task_programme.h"
 #include "game/ui_game.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/device/calendar.h"
 #include "platform/io/preference_store.h"
 #include "store/store_controller.h"
+#include "tasks/database_script.h"
 
 namespace Kestrel {
 
@@ -191,15 +192,21 @@ void GameController::FirstLevelDev() {
 }
 
 void GameController::FinishLevel() {
-    if (TaskProgramme::DaysCompleteTimerTaskingApp() <= 0.0) {
+    DatabaseScript* link = DatabaseScript::instance.get();
+    if (!link) {
+        gridlock::Log::warning(
+            "[GameController]: There is no task-server link in the scene; the level is not "
+            "counted for the task programme");
+    } else if (link->DaysCompleteTimerTaskingApp <= 0) {
         const int t = Preferences::getInt("task", 0);
         if (t == 9) {
             Preferences::setInt("task", 0);
             const int d = Preferences::getInt("TaskingAppDaysCompleted", 0);
-            TaskProgramme::SetTask(d + 1, true);
-            TaskProgramme::CallSaveTasksToDBFunction(true);
+            link->SetTask(d + 1);
+            link->CallSaveTasksToDBFunction(true);
             Preferences::setInt("TaskingAppDaysCompleted", d + 1);
-            TaskProgramme::CreateNewTimer("TaskingAppDaysTimer", 24.0 * 60.0 * 60.0);
+            link->CreateNewTimer("TaskingAppDaysTimer",
+                                 gridlock::Calendar::now() + std::chrono::hours(24));
         } else {
             Preferences::setInt("task", t + 1);
         }

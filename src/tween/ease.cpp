@@ -192,6 +192,12 @@ CustomRegistry& registry() {
 
 }  // namespace
 
+std::optional<Ease::Type> Ease::TypeNamed(std::string_view name) {
+    for (int n = 0; n < kTypeCount; ++n)
+        if (name == TypeName(static_cast<Type>(n))) return static_cast<Type>(n);
+    return std::nullopt;
+}
+
 const char* Ease::TypeName(Type type) {
     static const char* const names[kTypeCount] = {
         "Linear",       "QuadIn",  "QuadOut",  "QuadOutIn",  "CubicIn",   "CubicOut",

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,8 @@ class Ease {
     // The enumeration name of a type ("SineInOut"), for authored data and messages; "" for
     // a value outside the enumeration.
     static const char* TypeName(Type type);
+    // The type of that name, or nothing.
+    static std::optional<Type> TypeNamed(std::string_view name);
 
     // Builds the custom-curve registry from the asset; replaces any earlier registry. When two
     // entries share a name, the first one wins.

@@ -2,6 +2,7 @@
 // interstitial or the skipped level's buttons, a raised reward, the continue tap's credit
 // and the triple reward.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,10 @@ TEST_F(CoinReward, RainsBesideTheFourSidesInTurnInTheOrderOfItsDraws) {
     rig.play(kStart);
     const glm::ivec2 size = LevelController::CurrentLevel()->Size();
     const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-    const float altitude = CameraController::instance->Position().y - 10.f;
+    // Below the camera, but never below the roofs: over this small board the camera stands
+    // less than 10 above the floor.
+    const float altitude =
+        std::max(CameraController::instance->Position().y - 10.f, CoinsRain::MIN_ALTITUDE);
     // Left, top, right, bottom: x from..to, z from..to, both ends included.
     const float ranges[4][4] = {{-3.f, 2.f, -3.f, h + 3.f},
                                 {-3.f, w + 3.f, h - 2.f, h + 3.f},
@@ -148,6 +152,32 @@ TEST_F(CoinReward, ACoinThatNeverReachesTheTriggerIsCountedTwoSecondsIntoItsPull
     ASSERT_TRUE(CountReaches(kReward));
     EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 5.0));
     EXPECT_EQ(RewardText(), "+14") << "each coin is counted once";
+}
+
+// Coins that never touch the floor (fallen past it, come to rest on a roof) or that are
+// switched off under their flight are still counted, each once, and the buttons come.
+TEST_F(CoinReward, EveryCoinIsCountedOnceInBoundedTimeWhateverHappensToIt) {
+    rig.play(kStartAndWin);
+    std::vector<gridlock::SceneObject*> falling;
+    for (const auto& member : CoinPool().pooledObjects)
+        if (member && member->activeSelf()) falling.push_back(member.get());
+    ASSERT_EQ(falling.size(), static_cast<std::size_t>(kReward));
+    const double launched = gridlock::Time::time();
+    // Half of them under the floor, where nothing stops their fall; one switched off.
+    for (std::size_t i = 0; i < falling.size() / 2; ++i)
+        falling[i]->transform().setPosition({1.f, -50.f, 1.f});
+    gridlock::SceneObject* switchedOff = falling.back();
+    switchedOff->setActive(false);
+    const Coin* underTheFloor = falling.front()->getComponent<Coin>();
+
+    ASSERT_TRUE(rig.runUntil([underTheFloor] { return underTheFloor->forceEnabled; }, 5.0));
+    EXPECT_NEAR(gridlock::Time::time() - launched, Coin::LANDING_TIMEOUT + Coin::PULL_DELAY, 0.1)
+        << "pulled in as if it had landed";
+    ASSERT_TRUE(CountReaches(kReward, Coin::COUNT_TIMEOUT + 1.0));
+    EXPECT_LE(gridlock::Time::time() - launched, Coin::COUNT_TIMEOUT + 0.1);
+    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 5.0));
+    rig.seconds(Coin::COUNT_TIMEOUT);
+    EXPECT_EQ(RewardText(), "+14") << "no coin is counted twice";
 }
 
 TEST_F(CoinReward, ARewardRaisedWhileTheScreenIsUpDecidesAgainWhenTheCountReachesIt) {

@@ -23,6 +23,7 @@
 #include "game/camera_controller.h"
 #include "game/level_objects_spawner.h"
 #include "platform/core/asset_folder.h"
+#include "platform/core/screen.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/settings.h"
@@ -44,7 +45,10 @@ inline const char* kKinds = R"("movableObjects": [{"name": "car2", "shopIndex": 
 class GameRig {
   public:
     // With no levels, the shipped ones; otherwise these level files (name -> text), in order.
-    explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {}) {
+    // The game runs in a window of the given size (the screen takes its shape from it).
+    explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {},
+                     glm::ivec2 window = {gridlock::Screen::kDefaultWidth,
+                                          gridlock::Screen::kDefaultHeight}) {
         // A fresh folder of its own: a crashed run may have left one under any fixed name.
         std::string folder = (fs::temp_directory_path() / "gridlock-game-XXXXXX").string();
         if (!::mkdtemp(folder.data()))
@@ -63,12 +67,15 @@ class GameRig {
             }
             write("levels/database.json",
                   std::string("{") + kKinds + ", \"levels\": [" + list + "]}");
+            // The shipped tutorials are written for the shipped levels.
+            write("tutorials/tutorials.json", "{\"tutorials\": []}");
         }
         gridlock::AssetFolder::set(root_ / "assets");
         gridlock::Settings::set("startup.gameSceneDelay", 0.f);
         EXPECT_TRUE(gridlock::DataFolder::open((root_ / "data").string()));
         EXPECT_TRUE(gridlock::Preferences::openInFolder(root_ / "data"));
         harness_ = std::make_unique<gridlock::testkit::Harness>();
+        gridlock::Screen::setSize(window.x, window.y);
         physics_ = std::make_unique<gridlock::PhysicsWorld>();
         gridlock::Result<void> started = Content::StartGame(harness_->engine());
         EXPECT_TRUE(started) << started.error();
@@ -78,6 +85,7 @@ class GameRig {
         SaveController::WaitForWrites();
         physics_.reset();
         harness_.reset();
+        gridlock::Screen::reset();
         gridlock::Preferences::close();
         gridlock::Settings::resetToDefaults();
         gridlock::AssetFolder::set(shippedAssets_);

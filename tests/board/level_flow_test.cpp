@@ -25,8 +25,10 @@ TEST(LevelFlow, FirstTapStartsTheLevel) {
     EXPECT_EQ(states[0]["levelText"], "LEVEL 1");
     EXPECT_EQ(states[1]["stage"], "play");
     EXPECT_EQ(states[1]["cars"].size(), 3u);
+    // The first level walks the player through: its first step's car alone is interactable.
+    EXPECT_EQ(states[1]["tutorialStep"], 0);
     for (const auto& car : states[1]["cars"])
-        EXPECT_TRUE(car["interactable"]) << car;
+        EXPECT_EQ(car["interactable"], car["index"] == 1) << car;
 }
 
 TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
@@ -69,6 +71,9 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
         {"# a comment\n\ntap 10\n", "line 3: \"tap\" takes 2 argument(s), got 1"},
         {"wait -1\n", "line 1: wait needs seconds >= 0"},
         {"swipe-car 0 sideways\n", "line 1: swipe-car needs up, down, left or right"},
+        {"await soon 3\n",
+         "line 1: await needs win-buttons, input, play, win or start, got \"soon\""},
+        {"await input -1\n", "line 1: await needs seconds >= 0"},
     };
     for (const auto& c : cases) {
         ScenarioRunner runner;
@@ -77,6 +82,20 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
         EXPECT_FALSE(runner.Load(in, error)) << c.script;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A wait runs the frames of its time on the 1/60 s clock, no more: decimals such as 0.05 are a
+// hair over their frame count and must not round up to another frame.
+TEST(ScenarioScript, AWaitRunsExactlyTheFramesOfItsTime) {
+    GameRig rig;
+    auto states = rig.play(
+        "state\nwait 0.05\nstate\nwait 0.1\nstate\nwait 1\nstate\nwait 0\nstate\n"
+        "wait 0.01\nstate\nwait 0.7\nstate\n");
+    ASSERT_EQ(states.size(), 7u);
+    const int expected[] = {3, 6, 60, 0, 1, 42};
+    for (std::size_t i = 0; i + 1 < states.size(); ++i)
+        EXPECT_EQ(states[i + 1]["frame"].get<int>() - states[i]["frame"].get<int>(), expected[i])
+            << "wait number " << i + 1;
 }
 
 TEST(LevelReward, TwoCoinsACarWithinFourteenToTwentyFiveByTheLevelsParity) {

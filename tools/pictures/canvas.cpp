@@ -5,11 +5,19 @@
 
 namespace Kestrel::pictures {
 
-Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
+Canvas::Canvas(int width, int height, float scale)
+    : width_(width),
+      height_(height),
+      scale_(scale),
+      pixels_(static_cast<std::size_t>(width) * height) {}
 
 template <typename CoverageOf>
-void Canvas::paintOver(const Shape& shape, const Paint& paint, float reach, CoverageOf coverageOf) {
+void Canvas::paintOver(const Shape& drawn, const Paint& painted, float reach,
+                       CoverageOf coverageOf) {
+    // In pixels from here on: a distance scaled with its shape stays a true distance.
+    const float s = scale_;
+    const auto shape = [&drawn, s](Vec2 p) { return drawn(p / s) * s; };
+    const auto paint = [&painted, s](Vec2 p) { return painted(p / s); };
     // Shapes are distance functions that change by at most one per pixel moved, so one sample
     // at a tile's centre tells whether the whole tile is clear of the edge: then it is either
     // skipped or fully covered without sampling each pixel. The result is the same as
@@ -52,7 +60,7 @@ void Canvas::fill(const Shape& shape, const Paint& paint) {
 }
 
 void Canvas::fillSoft(const Shape& shape, const Paint& paint, float blur) {
-    const float b = std::max(blur, 0.5f);
+    const float b = std::max(blur * scale_, 0.5f);
     paintOver(shape, paint, b, [b](float d) {
         const float t = std::clamp((b - d) / (2.f * b), 0.f, 1.f);
         return t * t * (3.f - 2.f * t);

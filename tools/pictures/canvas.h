@@ -1,6 +1,8 @@
 #pragma once
 // The picture being drawn: RGBA pixels, top row first, kept premultiplied in floats so that
-// layers blend without banding; converted to 8-bit straight alpha once at the end.
+// layers blend without banding; converted to 8-bit straight alpha once at the end. A canvas
+// may draw at a scale: shapes, paints and blurs are then given in units of 1/scale of the
+// picture's pixels, so that one drawing serves a picture at several sizes.
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +14,7 @@ namespace Kestrel::pictures {
 
 class Canvas {
   public:
-    Canvas(int width, int height);
+    Canvas(int width, int height, float scale = 1.f);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -43,6 +45,7 @@ class Canvas {
     };
     int width_;
     int height_;
+    float scale_;
     std::vector<Premultiplied> pixels_;
 };
 

@@ -15,6 +15,7 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::function<void(Canvas&)> draw;
+    float scale = 1.f;  // of the drawing: 2 draws a 256-pixel drawing into 512 pixels
 };
 
 const std::vector<Picture>& pictureCatalogue();
@@ -35,6 +36,23 @@ void drawFirstLevelIcon(Canvas& canvas);
 void drawPreviousLevelIcon(Canvas& canvas);
 void drawNextLevelIcon(Canvas& canvas);
 void drawRoundShadow(Canvas& canvas);
+void drawSettingsIcon(Canvas& canvas);
+void drawSoundOnIcon(Canvas& canvas);
+void drawSoundOffIcon(Canvas& canvas);
+void drawVibrationOnIcon(Canvas& canvas);
+void drawVibrationOffIcon(Canvas& canvas);
+void drawPrivacyIcon(Canvas& canvas);
+void drawPointer(Canvas& canvas);
+void drawLoadingSky(Canvas& canvas);
+void drawLoadingCloud(Canvas& canvas);
+void drawLoadingScenery(Canvas& canvas);
+void drawLoadingRoad(Canvas& canvas);
+void drawLoadingCar(Canvas& canvas);
+void drawLoadingWheel(Canvas& canvas);
+void drawLoadingPuff(Canvas& canvas);
+void drawProgressPlate(Canvas& canvas);
+void drawProgressTrack(Canvas& canvas);
+void drawProgressFill(Canvas& canvas);
 void drawStorePanel(Canvas& canvas);
 void drawStoreFrame(Canvas& canvas);
 void drawStoreCell(Canvas& canvas);

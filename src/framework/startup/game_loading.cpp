@@ -1,5 +1,7 @@
 #include "framework/startup/game_loading.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -13,6 +15,9 @@ struct LoadingState {
     std::shared_ptr<gridlock::SceneLoad> loadingOperation;
     bool isReadyToHide = false;
     std::string loadingMessage;
+    // The running load's start (real time), or negative; and whether it has said "Done".
+    double loadStartedAt = -1.0;
+    bool loadDone = false;
     std::vector<std::shared_ptr<LoadingTask>> loadingTasks;
     gridlock::Signal<float, const std::string&> onLoading;
     gridlock::Signal<> onLoadingFinished;
@@ -25,6 +30,8 @@ LoadingState& loading() {
 
 // The load counts as ready to activate from this progress on; activation brings it to 1.
 constexpr float kActivationProgress = 0.9f;
+// The loading screen's fraction stops here while the game is not ready yet.
+constexpr float kFractionBeforeReady = 0.95f;
 
 }  // namespace
 
@@ -69,6 +76,8 @@ gridlock::Routine GameLoading::LoadSceneRoutine(SimpleCallback onSceneLoaded) {
     LoadingState& s = loading();
     s.isReadyToHide = false;
     const double startedAt = gridlock::Time::realtimeSinceStartup();
+    s.loadStartedAt = startedAt;
+    s.loadDone = false;
 
     co_await RunTasks();
 
@@ -99,6 +108,7 @@ gridlock::Routine GameLoading::LoadSceneRoutine(SimpleCallback onSceneLoaded) {
     while (!s.isReadyToHide)
         co_await gridlock::nextFrame();
 
+    s.loadDone = true;
     s.onLoading.invoke(1.f, "Done");
     co_await gridlock::nextFrame();
 
@@ -126,6 +136,17 @@ int GameLoading::AddOnLoadingFinished(SimpleCallback handler) {
 
 void GameLoading::RemoveOnLoadingFinished(int id) {
     loading().onLoadingFinished.remove(id);
+}
+
+float GameLoading::LoadFraction() {
+    const LoadingState& s = loading();
+    if (s.loadDone) return 1.f;
+    if (s.loadStartedAt < 0.0) return 0.f;
+    const double waited = gridlock::Time::realtimeSinceStartup() - s.loadStartedAt;
+    const float byTime = static_cast<float>(std::clamp(waited / MINIMUM_LOADING_TIME, 0.0, 1.0));
+    // Before the scene load is under way (the loading tasks run) nothing is loaded yet.
+    const float byLoad = s.loadingOperation ? s.loadingOperation->progress() : 0.f;
+    return std::min({byTime, byLoad, kFractionBeforeReady});
 }
 
 bool GameLoading::IsReadyToHide() {

@@ -47,6 +47,11 @@ class GameLoading {
     static int AddOnLoadingFinished(SimpleCallback handler);
     static void RemoveOnLoadingFinished(int id);
 
+    // How far the current load has come, 0 to 1, for the loading screen: 0 until
+    // LoadGameScene starts; then the scene load's progress, held back to the share of the
+    // minimum time passed, and below 1 while the game is not ready; 1 from "Done" on.
+    static float LoadFraction();
+
     static bool IsReadyToHide();
     static const std::string& LoadingMessage();
     // The running scene load, or null.

@@ -1,10 +1,13 @@
 #include "framework/startup/initialiser.h"
 
+#include <algorithm>
+
+#include "framework/audio/audio_controller.h"
 #include "framework/save/save_controller.h"
-#include "framework/startup/audio_controller_seam.h"
 #include "framework/startup/game_loading.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/io/settings.h"
 #include "platform/render/application.h"
 
@@ -17,6 +20,11 @@ struct StartupState {
     gridlock::Ref<gridlock::SceneObject> initialiserObject;
     bool isInitialised = false;
     bool isStartInitialised = false;
+    // The wait before the game scene's load, in game time.
+    double waitStartedAt = 0.0;
+    float waitSeconds = 0.f;
+    bool waitStarted = false;
+    bool waitOver = false;
 };
 
 StartupState& startup() {
@@ -44,6 +52,18 @@ bool Initialiser::IsStartInitialized() {
 
 float Initialiser::GameSceneDelay() {
     return gridlock::Settings::getFloat("startup.gameSceneDelay");
+}
+
+float Initialiser::GameSceneWaitSeconds() {
+    return startup().waitSeconds;
+}
+
+float Initialiser::GameSceneWaitFraction() {
+    const StartupState& s = startup();
+    if (s.waitOver) return 1.f;
+    if (!s.waitStarted || s.waitSeconds <= 0.f) return 0.f;
+    const double waited = gridlock::Time::time() - s.waitStartedAt;
+    return static_cast<float>(std::clamp(waited / s.waitSeconds, 0.0, 1.0));
 }
 
 void Initialiser::ResetForTests() {
@@ -103,12 +123,17 @@ void Initialiser::onDestroyed() {
 
 void Initialiser::startModules() {
     if (initSettings) initSettings->StartInit(*this);
-    AudioControllerSeam::CreateAudioListener();
+    AudioController::CreateAudioListener();
     startup().isStartInitialised = true;
 }
 
 gridlock::Routine Initialiser::loadGameSceneAfter(float seconds) {
+    StartupState& s = startup();
+    s.waitStartedAt = gridlock::Time::time();
+    s.waitSeconds = std::max(seconds, 0.f);
+    s.waitStarted = true;
     co_await gridlock::WaitSeconds(seconds);
+    s.waitOver = true;
     GameLoading::LoadGameScene();
 }
 

@@ -46,6 +46,10 @@ class Initialiser final : public gridlock::Component {
 
     // The delay in use: the "startup.gameSceneDelay" setting.
     static float GameSceneDelay();
+    // The wait before the game scene's load: its length in seconds (0 until it starts) and
+    // how far it has come, from 0 when it starts to 1 when the load is started.
+    static float GameSceneWaitSeconds();
+    static float GameSceneWaitFraction();
 
     // Forgets the first start-up object and both flags (tests).
     static void ResetForTests();

@@ -1,6 +1,7 @@
 #include "framework/startup/loading_graphics.h"
 
 #include "framework/startup/game_loading.h"
+#include "framework/startup/initialiser.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "tween/tween_kinds_ui.h"
@@ -24,6 +25,18 @@ void LoadingGraphics::onDisabled() {
     loadingListener_ = finishedListener_ = 0;
 }
 
+float LoadingGraphics::WaitProgress() {
+    const float load = GameLoading::LoadFraction();
+    if (load >= 1.f) return 1.f;
+    const float wait = Initialiser::GameSceneWaitSeconds();
+    const float waitShare = wait / (wait + GameLoading::MINIMUM_LOADING_TIME);
+    return waitShare * Initialiser::GameSceneWaitFraction() + (1.f - waitShare) * load;
+}
+
+void LoadingGraphics::onFrame() {
+    if (gridlock::Image* progress = progressImage.get()) progress->setFillAmount(WaitProgress());
+}
+
 void LoadingGraphics::OnLoading(float, const std::string& message) {
     if (gridlock::Text* text = loadingText.get()) text->setText(message);
 }
@@ -35,13 +48,19 @@ void LoadingGraphics::OnLoadingFinished() {
     auto destroyScreen = [screen] {
         if (gridlock::SceneObject* o = screen.get()) gridlock::destroy(o);
     };
-    if (gridlock::Text* text = loadingText.get())
+    // The game shows through from now on: a tap on it while the screen fades is the
+    // player's first tap on the game, not lost on the screen going away.
+    if (gridlock::Text* text = loadingText.get()) {
+        text->setRaycastTarget(false);
         TweenExtensions::DOFade(*text, 0.f, FADE_DURATION, 0.f, true);
-    if (gridlock::Image* background = backgroundImage.get())
+    }
+    if (gridlock::Image* background = backgroundImage.get()) {
+        background->setRaycastTarget(false);
         TweenExtensions::DOFade(*background, 0.f, FADE_DURATION, 0.f, true)
             ->OnComplete(destroyScreen);
-    else
+    } else {
         destroyScreen();
+    }
 }
 
 }  // namespace Kestrel

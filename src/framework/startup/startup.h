@@ -4,7 +4,6 @@
 
 #include "framework/startup/ads_manager_init_module.h"
 #include "framework/startup/audio_controller_init_module.h"
-#include "framework/startup/audio_controller_seam.h"
 #include "framework/startup/floating_message.h"
 #include "framework/startup/floating_message_init_module.h"
 #include "framework/startup/game_loading.h"

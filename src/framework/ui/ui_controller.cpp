@@ -29,6 +29,12 @@ std::type_index classOf(const UIPage& page) {
     return std::type_index(typeid(page));
 }
 
+float DiagonalInches(int width, int height, float dpi) {
+    const float w = static_cast<float>(width) / dpi;
+    const float h = static_cast<float>(height) / dpi;
+    return std::sqrt(w * w + h * h);
+}
+
 void setInput(UIPage& page, bool on) {
     if (gridlock::Canvas* receiver = page.GraphicRaycaster()) receiver->setPointerInputEnabled(on);
 }
@@ -142,18 +148,21 @@ void UIController::SetGameUIInputState(bool state) {
 // Screen
 
 bool UIController::GetTabletStage() {
-    const float w = static_cast<float>(gridlock::Screen::width());
-    const float h = static_cast<float>(gridlock::Screen::height());
-    const float aspect = std::max(w, h) / std::min(w, h);
-    return aspect < TABLET_MAX_ASPECT &&
-           GetDeviceDiagonalSizeInInches() > TABLET_MIN_DIAGONAL_INCHES;
+    return IsTabletScreen(gridlock::Screen::width(), gridlock::Screen::height(),
+                          gridlock::Screen::dpi());
 }
 
 float UIController::GetDeviceDiagonalSizeInInches() {
-    const float dpi = gridlock::Screen::dpi();
-    const float width = static_cast<float>(gridlock::Screen::width()) / dpi;
-    const float height = static_cast<float>(gridlock::Screen::height()) / dpi;
-    return std::sqrt(width * width + height * height);
+    return DiagonalInches(gridlock::Screen::width(), gridlock::Screen::height(),
+                          gridlock::Screen::dpi());
+}
+
+bool UIController::IsTabletScreen(int width, int height, float dpi) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float aspect = std::max(w, h) / std::min(w, h);
+    return aspect < TABLET_MAX_ASPECT &&
+           DiagonalInches(width, height, dpi) > TABLET_MIN_DIAGONAL_INCHES;
 }
 
 void UIController::RefreshSafeAreas() {

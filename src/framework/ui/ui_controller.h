@@ -88,6 +88,8 @@ class UIController final : public gridlock::Component {
     // A tablet: sides closer than 1.7 : 1 and a diagonal over 6.5 inches.
     static bool GetTabletStage();
     static float GetDeviceDiagonalSizeInInches();
+    // The same rule for a screen of any size and density.
+    static bool IsTabletScreen(int width, int height, float dpi);
     static void RefreshSafeAreas();
 
     static UIController* Instance() { return uiController.get(); }

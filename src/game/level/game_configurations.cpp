@@ -16,10 +16,7 @@ std::optional<Ease::Type> easeNamed(const nlohmann::json& v) {
         return std::nullopt;
     }
     if (!v.is_string()) return std::nullopt;
-    for (int n = 0; n < Ease::kTypeCount; ++n)
-        if (Ease::TypeName(static_cast<Ease::Type>(n)) == v.get<std::string>())
-            return static_cast<Ease::Type>(n);
-    return std::nullopt;
+    return Ease::TypeNamed(v.get<std::string>());
 }
 
 }  // namespace

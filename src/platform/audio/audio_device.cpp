@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -11,6 +13,8 @@
 #include "platform/audio/audio_player.h"
 #include "platform/audio/loopback_output.h"
 #include "platform/audio/openal_call.h"
+#include "platform/audio/wav_writer.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace gridlock {
@@ -22,6 +26,8 @@ std::uint64_t g_lastSerial = 0;
 // The library reads its configuration (which backend to use) once, on its first call.
 bool g_libraryStarted = false;
 bool g_missingNoted = false;
+// Frames mixed per render call while recording: a tenth of a second keeps the buffer small.
+constexpr int kMixChunkFrames = AudioDevice::kRecordingRate / 10;
 
 // Sets an environment variable for the scope and puts the old value back. Only used while
 // the library starts, before the game runs threads of its own.
@@ -105,6 +111,80 @@ std::unique_ptr<AudioDevice> AudioDevice::open(AudioOutput output) {
     return device;
 }
 
+Result<std::unique_ptr<AudioDevice>> AudioDevice::record(const std::filesystem::path& file) {
+    if (g_current)
+        return Failure{"Cannot record sound to " + file.string() +
+                       ": a device is already open (\"" + g_current->name() + "\")"};
+    Result<std::unique_ptr<WavStreamWriter>> writer =
+        WavStreamWriter::create(file, 2, kRecordingRate);
+    if (!writer) return Failure{writer.error()};
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    device->serial_ = ++g_lastSerial;
+    g_libraryStarted = true;
+    device->output_->loopback = LoopbackOutput::startOnDemand(kRecordingRate);
+    if (!device->output_->loopback) {
+        writer.value().reset();
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        return Failure{"Cannot record sound to " + file.string() +
+                       ": the sound library cannot mix for us"};
+    }
+    alcMakeContextCurrent(device->output_->loopback->context());
+    alGetError();
+    device->name_ = "Recording to " + file.string();
+    device->recording_ = std::move(writer).value();
+    device->mixBuffer_.resize(static_cast<std::size_t>(kMixChunkFrames) * 2);
+    Log::info("[Audio]: Opened \"" + device->name_ + "\" (nothing is heard)");
+    g_missingNoted = false;
+    g_current = device.get();
+    return device;
+}
+
+bool AudioDevice::recording() const {
+    return recording_ != nullptr;
+}
+
+void AudioDevice::mixUntil(double seconds) {
+    if (!recording_ || !(seconds > 0.0)) return;
+    const auto target = static_cast<std::uint64_t>(std::llround(seconds * kRecordingRate));
+    while (recording_ && recording_->frameCount() < target) {
+        const auto frames = static_cast<int>(std::min<std::uint64_t>(
+            target - recording_->frameCount(), static_cast<std::uint64_t>(kMixChunkFrames)));
+        output_->loopback->render(mixBuffer_.data(), frames);
+        Result<void> written = recording_->append(
+            std::span<const std::int16_t>(mixBuffer_.data(), static_cast<std::size_t>(frames) * 2));
+        if (!written) {
+            Log::error("[Audio]: " + written.error() + "; the recording stops here");
+            stopRecording();
+        }
+    }
+}
+
+void AudioDevice::mixAlong(Engine& engine) {
+    if (!recording_ || mixingEngine_) return;
+    mixingEngine_ = &engine;
+    mixService_ =
+        engine.addFrameStartService([this, &engine] { mixUntil(engine.timeState().unscaledTime); });
+}
+
+void AudioDevice::stopRecording() {
+    if (mixingEngine_ && Engine::exists() && &Engine::current() == mixingEngine_)
+        mixingEngine_->removeFrameStartService(mixService_);
+    mixingEngine_ = nullptr;
+    if (!recording_) return;
+    std::unique_ptr<WavStreamWriter> writer = std::move(recording_);
+    Result<void> finished = writer->finish();
+    if (!finished) {
+        Log::error("[Audio]: " + finished.error());
+        return;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f",
+                  static_cast<double>(writer->frameCount()) / kRecordingRate);
+    Log::info("[Audio]: Wrote " + std::string(seconds) + " s of sound to " +
+              writer->file().string());
+}
+
 void AudioDevice::start(AudioOutput output) {
     serial_ = ++g_lastSerial;
     Output& out = *output_;
@@ -126,7 +206,7 @@ void AudioDevice::start(AudioOutput output) {
         name_ = deviceName(out.device);
         audible_ = output == AudioOutput::System && name_ != kNoOutputName;
     } else {
-        out.loopback = LoopbackOutput::start();
+        out.loopback = LoopbackOutput::startSilent();
         if (out.loopback) alcMakeContextCurrent(out.loopback->context());
         name_ = kNoOutputName;
         audible_ = false;
@@ -140,6 +220,7 @@ void AudioDevice::start(AudioOutput output) {
 }
 
 AudioDevice::~AudioDevice() {
+    stopRecording();
     // Sources and buffers belong to the context: give them back before it goes.
     std::vector<AudioPlayer*> players = players_;
     for (AudioPlayer* player : players)

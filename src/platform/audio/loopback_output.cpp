@@ -10,7 +10,7 @@ namespace gridlock {
 
 namespace {
 
-constexpr int kChunkFrames = LoopbackOutput::kRate / 100;  // 10 ms per render
+constexpr int kChunkFrames = LoopbackOutput::kSilentRate / 100;  // 10 ms per render
 constexpr auto kChunkTime = std::chrono::milliseconds(10);
 // After a stall (a suspended process, a debugger) skip ahead instead of racing to catch up.
 constexpr auto kMaxLag = std::chrono::milliseconds(100);
@@ -22,54 +22,67 @@ Fn extension(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<LoopbackOutput> LoopbackOutput::start() {
+std::unique_ptr<LoopbackOutput> LoopbackOutput::open(int rate, ALCint sampleType) {
     auto openDevice = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
                           ? extension<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT")
                           : nullptr;
     auto render = openDevice ? extension<LPALCRENDERSAMPLESSOFT>("alcRenderSamplesSOFT") : nullptr;
     if (!openDevice || !render) {
-        Log::error("[Audio]: The sound library has no loopback devices; sound is off");
+        Log::error("[Audio]: The sound library has no loopback devices");
         return nullptr;
     }
     ALCdevice* device = openDevice(nullptr);
     if (!device) {
-        Log::error("[Audio]: Cannot open a loopback device; sound is off");
+        Log::error("[Audio]: Cannot open a loopback device");
         return nullptr;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
+                                 sampleType,
                                  ALC_FREQUENCY,
-                                 kRate,
+                                 rate,
                                  0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
-        Log::error("[Audio]: Cannot create a context on the loopback device; sound is off");
+        Log::error("[Audio]: Cannot create a context on the loopback device");
         alcCloseDevice(device);
         return nullptr;
     }
     return std::unique_ptr<LoopbackOutput>(new LoopbackOutput(device, context, render));
 }
 
-LoopbackOutput::LoopbackOutput(ALCdevice* device, ALCcontext* context, RenderFn render)
-    : device_(device),
-      context_(context),
-      render_(render),
-      scratch_(static_cast<std::size_t>(kChunkFrames) * 2) {
-    mixer_ = std::thread([this] { run(); });
+std::unique_ptr<LoopbackOutput> LoopbackOutput::startSilent() {
+    std::unique_ptr<LoopbackOutput> output = open(kSilentRate, ALC_FLOAT_SOFT);
+    if (!output) return nullptr;
+    output->scratch_.resize(static_cast<std::size_t>(kChunkFrames) * 2);
+    output->mixer_ = std::thread([raw = output.get()] { raw->run(); });
+    return output;
 }
 
+std::unique_ptr<LoopbackOutput> LoopbackOutput::startOnDemand(int rate) {
+    return open(rate, ALC_SHORT_SOFT);
+}
+
+LoopbackOutput::LoopbackOutput(ALCdevice* device, ALCcontext* context, RenderFn renderFn)
+    : device_(device), context_(context), render_(renderFn) {}
+
 LoopbackOutput::~LoopbackOutput() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    if (mixer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        mixer_.join();
     }
-    wake_.notify_all();
-    mixer_.join();
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
+}
+
+void LoopbackOutput::render(std::int16_t* out, int frames) {
+    if (frames > 0) render_(device_, out, frames);
 }
 
 void LoopbackOutput::run() {

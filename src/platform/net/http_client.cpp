@@ -167,6 +167,8 @@ HttpClient::RequestId HttpClient::start(std::string_view url, std::string method
     if (!parsed.handle || curl_url_set(parsed.handle, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
         return failNow("malformed URL");
     std::string scheme = lowercase(parsed.part(CURLUPART_SCHEME));
+    if (options_.httpsOnly && scheme != "https")
+        return failNow("URL scheme \"" + scheme + "\" is not allowed (only https)");
     if (scheme != "http" && scheme != "https")
         return failNow("URL scheme \"" + scheme + "\" is not allowed (only http and https)");
     std::string port = parsed.part(CURLUPART_PORT);
@@ -178,13 +180,19 @@ HttpClient::RequestId HttpClient::start(std::string_view url, std::string method
     if (!easy) return failNow("cannot create a request handle");
     request->easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, text.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char* protocols = options_.httpsOnly ? "https" : "http,https";
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caFile.empty()) {
+        // That file alone: the system's folder of authorities is not consulted as well.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Gridlock");
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,

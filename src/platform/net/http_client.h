@@ -4,8 +4,9 @@
 // thread), never inside get() or postForm() even when the request fails at once.
 //
 // Certificates and host names are always checked; only http and https URLs are accepted,
-// redirects included. The time-out and the largest response come from the settings
-// "network.timeoutSeconds" and "network.maxResponseBytes" unless given explicitly.
+// redirects included (only https with Options::httpsOnly). The time-out and the largest
+// response come from the settings "network.timeoutSeconds" and "network.maxResponseBytes"
+// unless given explicitly.
 
 #include <chrono>
 #include <cstddef>
@@ -42,6 +43,11 @@ class HttpClient {
         std::chrono::milliseconds timeout{10000};
         std::size_t maxResponseBytes = 1024 * 1024;
         int maxRedirects = 3;
+        // Refuses plain http, redirects included.
+        bool httpsOnly = false;
+        // A PEM file of the only authorities trusted for https (a server's own self-signed
+        // certificate, say); empty: the system's.
+        std::string caFile;
     };
     // Options from the settings.
     static Options optionsFromSettings();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,8 @@ bool saveScreenshot(Renderer& renderer, const std::string& path) {
         Log::error("[Shell]: " + saved.error());
         return false;
     }
-    Log::info("[Shell]: Screenshot saved to " + path);
+    Log::info("[Shell]: Screenshot saved to " + path + " at frame " +
+              std::to_string(Time::frameCount()));
     return true;
 }
 
@@ -82,15 +84,15 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
         }
         if (options.quitAfter >= 0.0 && now >= options.quitAfter) return 0;
         window.swap();
+        // Vsync holds a visible window back to the display's rate. An offscreen window has
+        // none: without this wait its frames would queue up unseen faster than they are drawn,
+        // and the next read of its pixels would wait for all of them.
+        if (window.offscreen()) renderer.finish();
         applySleepTimeout(appliedSleepTimeout);
-        // Vsync paces a visible window at the display's rate; the target rate may ask for
-        // fewer frames, and an offscreen window has no vsync at all. Timed screenshots run
-        // unpaced.
-        if (options.screenshotAfter < 0.0) {
-            const auto framePeriod =
-                std::chrono::microseconds(1000000 / Application::targetFrameRate());
-            std::this_thread::sleep_until(frameStart + framePeriod);
-        }
+        // The target rate may ask for fewer frames than the display shows.
+        const auto framePeriod =
+            std::chrono::microseconds(1000000 / Application::targetFrameRate());
+        std::this_thread::sleep_until(frameStart + framePeriod);
     }
 }
 

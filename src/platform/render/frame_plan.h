@@ -56,8 +56,14 @@ struct LightPlan {
     float shadowStrength = 0.f;
 };
 
+// Where the screen lies in the window, window pixels (see Screen).
+struct ScreenViewport {
+    int windowWidth = 1, windowHeight = 1;
+    int x = 0, y = 0, width = 1, height = 1;
+};
+
 struct FramePlan {
-    int screenWidth = 1, screenHeight = 1;
+    ScreenViewport viewport;
     LightPlan light;
     ShadowPlan shadow;
     std::vector<InstanceData> instances;  // shared by every batch of the frame

@@ -76,13 +76,14 @@ class GlBackend final : public RenderBackend {
     bool mine(GpuResource& r) { return r.gpuSlot().generation == generation_; }
     void useMesh(Mesh& mesh);
     GLuint useTexture(Texture* texture);
-    void bindTarget(const CameraPlan& camera);
+    void bindTarget(const CameraPlan& camera, const ScreenViewport& screen);
     void setInstancePointers(int first);
     void drawBatches(const FramePlan& plan, const CameraPlan& camera,
                      const std::vector<MeshBatch>& batches, bool transparent);
     void drawShadows(const FramePlan& plan);
-    void drawStream(const DrawList& list, const glm::mat4& viewProj, bool screen, int width,
-                    int height);
+    // Clip rectangles of a screen list are screen points, placed in the window by `screen`.
+    void drawStream(const DrawList& list, const glm::mat4& viewProj,
+                    const ScreenViewport* screen = nullptr);
     void setBlend(BlendMode mode);
 
     std::uint64_t generation_ = 0;
@@ -348,14 +349,20 @@ void GlBackend::setBlend(BlendMode mode) {
     }
 }
 
-void GlBackend::bindTarget(const CameraPlan& camera) {
+// A render texture is drawn whole; the screen is its viewport of the window, and the clear
+// that follows stays inside it too (scissored: clears ignore the viewport).
+void GlBackend::bindTarget(const CameraPlan& camera, const ScreenViewport& screen) {
     if (camera.target) {
         useTexture(camera.target.get());
         glBindFramebuffer(GL_FRAMEBUFFER, camera.target->gpuSlot().ids[1]);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, camera.width, camera.height);
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
-    glViewport(0, 0, camera.width, camera.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(screen.x, screen.y, screen.width, screen.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(screen.x, screen.y, screen.width, screen.height);
 }
 
 void GlBackend::setInstancePointers(int first) {
@@ -474,8 +481,8 @@ void GlBackend::drawShadows(const FramePlan& plan) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlBackend::drawStream(const DrawList& list, const glm::mat4& viewProj, bool screen, int width,
-                           int height) {
+void GlBackend::drawStream(const DrawList& list, const glm::mat4& viewProj,
+                           const ScreenViewport* screen) {
     if (list.empty()) return;
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
@@ -504,15 +511,17 @@ void GlBackend::drawStream(const DrawList& list, const glm::mat4& viewProj, bool
             glUniform1i(prog->uniform("u_font"), 1);
         }
         setBlend(b.blend);
-        if (b.clipped && screen) {
+        if (screen) {
+            // Nothing of the screen lists reaches the bars beside it.
+            Rect clip = b.clipped ? b.clip
+                                  : Rect{0.f, 0.f, static_cast<float>(screen->width),
+                                         static_cast<float>(screen->height)};
+            int x0 = std::clamp(static_cast<int>(std::floor(clip.x)), 0, screen->width);
+            int y0 = std::clamp(static_cast<int>(std::floor(clip.y)), 0, screen->height);
+            int x1 = std::clamp(static_cast<int>(std::ceil(clip.xMax())), x0, screen->width);
+            int y1 = std::clamp(static_cast<int>(std::ceil(clip.yMax())), y0, screen->height);
             glEnable(GL_SCISSOR_TEST);
-            int x = static_cast<int>(std::floor(b.clip.x));
-            int y = static_cast<int>(std::floor(b.clip.y));
-            glScissor(std::clamp(x, 0, width), std::clamp(y, 0, height),
-                      std::max(0, static_cast<int>(std::ceil(b.clip.width))),
-                      std::max(0, static_cast<int>(std::ceil(b.clip.height))));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+            glScissor(screen->x + x0, screen->y + y0, x1 - x0, y1 - y0);
         }
         glActiveTexture(GL_TEXTURE1);
         useTexture(b.font.get());
@@ -542,30 +551,35 @@ bool GlBackend::execute(const FramePlan& plan) {
     glFrontFace(GL_CW);
     if (plan.shadow.enabled) drawShadows(plan);
 
-    bool screenCleared = false;
+    // The whole window first: the bars beside the screen, and the screen itself when no
+    // camera draws to it.
+    const ScreenViewport& screen = plan.viewport;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screen.windowWidth, screen.windowHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     for (int i = 0; i < plan.cameraCount; ++i) {
         const CameraPlan& c = plan.cameras[static_cast<std::size_t>(i)];
-        bindTarget(c);
+        bindTarget(c, screen);
         glDepthMask(GL_TRUE);
         glClearColor(c.background.r, c.background.g, c.background.b, c.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!c.target) screenCleared = true;
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         drawBatches(plan, c, c.opaque, false);
         drawBatches(plan, c, c.transparent, true);
-        drawStream(c.world, c.projection * c.view, false, c.width, c.height);
+        drawStream(c.world, c.projection * c.view);
         if (!error_.empty()) return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, plan.screenWidth, plan.screenHeight);
-    if (!screenCleared) {
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    glm::mat4 pixels = glm::ortho(0.f, static_cast<float>(plan.screenWidth), 0.f,
-                                  static_cast<float>(plan.screenHeight), -100000.f, 100000.f);
-    drawStream(plan.screen, pixels, true, plan.screenWidth, plan.screenHeight);
+    glViewport(screen.x, screen.y, screen.width, screen.height);
+    glm::mat4 pixels = glm::ortho(0.f, static_cast<float>(screen.width), 0.f,
+                                  static_cast<float>(screen.height), -100000.f, 100000.f);
+    drawStream(plan.screen, pixels, &screen);
     glBindVertexArray(0);
     return error_.empty();
 }

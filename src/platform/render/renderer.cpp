@@ -216,8 +216,13 @@ void Renderer::render() {
 
 void Renderer::plan() {
     FramePlan& p = *plan_;
-    p.screenWidth = Screen::width();
-    p.screenHeight = Screen::height();
+    const Rect viewport = Screen::viewport();
+    p.viewport = {Screen::windowWidth(),
+                  Screen::windowHeight(),
+                  static_cast<int>(viewport.x),
+                  static_cast<int>(viewport.y),
+                  static_cast<int>(viewport.width),
+                  static_cast<int>(viewport.height)};
     p.instances.clear();
     p.overrideStore.clear();
     p.screen.clear();
@@ -338,7 +343,7 @@ void Renderer::plan() {
 
 std::vector<std::uint8_t> Renderer::readScreen() {
     if (!lastScreenValid_) {
-        lastScreen_ = backend_->readScreen(Screen::width(), Screen::height());
+        lastScreen_ = backend_->readScreen(Screen::windowWidth(), Screen::windowHeight());
         lastScreenValid_ = true;
     }
     return lastScreen_;
@@ -346,13 +351,13 @@ std::vector<std::uint8_t> Renderer::readScreen() {
 
 Color Renderer::screenPixel(int x, int y) {
     if (!lastScreenValid_) readScreen();
-    int w = Screen::width(), h = Screen::height();
-    if (x < 0 || y < 0 || x >= w || y >= h ||
-        lastScreen_.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u)
-        return Color::clear();
-    std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
-        4u;
+    if (x < 0 || y < 0 || x >= Screen::width() || y >= Screen::height()) return Color::clear();
+    const glm::vec2 p = Screen::screenToWindow({static_cast<float>(x), static_cast<float>(y)});
+    const auto w = static_cast<std::size_t>(Screen::windowWidth());
+    const auto h = static_cast<std::size_t>(Screen::windowHeight());
+    const auto px = static_cast<std::size_t>(p.x), py = static_cast<std::size_t>(p.y);
+    if (lastScreen_.size() < w * h * 4u) return Color::clear();
+    std::size_t i = (py * w + px) * 4u;
     auto f = [](std::uint8_t b) { return static_cast<float>(b) / 255.f; };
     return {f(lastScreen_[i]), f(lastScreen_[i + 1]), f(lastScreen_[i + 2]), f(lastScreen_[i + 3])};
 }
@@ -366,7 +371,7 @@ Result<void> Renderer::saveScreenshot(const std::string& path) {
     if (pixels.empty())
         return Failure{"Cannot write screenshot " + path + ": nothing is drawn (" + description() +
                        ")"};
-    return writePng(path, Screen::width(), Screen::height(), pixels);
+    return writePng(path, Screen::windowWidth(), Screen::windowHeight(), pixels);
 }
 
 }  // namespace gridlock

@@ -50,8 +50,10 @@ class Renderer {
     // Blocks until the GPU has finished the frames drawn so far.
     void finish();
 
-    // Pixels of the last frame, RGBA, bottom row first (empty with the null backend).
+    // Pixels of the last frame in the whole window (the bars beside the screen included), RGBA,
+    // bottom row first (empty with the null backend). Screenshots save the same.
     std::vector<std::uint8_t> readScreen();
+    // The pixel at a screen point.
     Color screenPixel(int x, int y);
     std::vector<std::uint8_t> readTexture(RenderTexture& texture);
     Result<void> saveScreenshot(const std::string& path);

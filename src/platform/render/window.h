@@ -1,8 +1,12 @@
 #pragma once
-// The desktop window (SDL2) with its OpenGL context. It turns mouse and touch input into
-// pointer events in screen points: pixels of the drawable with the origin at the LOWER-left
-// corner and y up. This is the one place where SDL's top-left window coordinates are
-// converted. Keys the shell cares about (Escape, F11, F12) come out as flags.
+// The desktop window (SDL2) with its OpenGL context. Its drawable is the Screen's window: the
+// game's screen lies in it (see Screen). Mouse and touch input come out as pointer events in
+// screen points (origin at the LOWER-left corner of the screen, y up); a press on the bars
+// beside the screen is dropped. This is the one place where SDL's top-left window coordinates
+// are converted. Keys the shell cares about (Escape, F11, F12) come out as flags.
+//
+// A window larger than the display's usable area opens scaled down to fit it, keeping its
+// shape.
 
 #include <memory>
 #include <string>
@@ -45,7 +49,7 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // Drains the window's events: pointer events are appended in screen points, and the
-    // screen size (Screen::setSize) follows the drawable.
+    // screen's window (Screen::setSize) follows the drawable.
     WindowInput poll(std::vector<PointerEvent>& pointerEvents);
     void swap();
 
@@ -56,8 +60,9 @@ class Window {
     int drawableWidth() const;
     int drawableHeight() const;
 
-    // Window coordinates (top-left origin, window units) to screen points.
-    glm::vec2 toScreenPoint(float windowX, float windowY) const;
+    // SDL's window coordinates (top-left origin, window units) to window pixels (lower-left
+    // origin, drawable pixels).
+    glm::vec2 toWindowPixel(float windowX, float windowY) const;
 
   private:
     struct Impl;

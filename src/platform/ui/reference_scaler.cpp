@@ -12,8 +12,11 @@ void ReferenceScaler::setMatch(float m) {
 float ReferenceScaler::scaleFactor(int screenWidth, int screenHeight) const {
     if (reference_.x <= 0.f || reference_.y <= 0.f || screenWidth <= 0 || screenHeight <= 0)
         return 1.f;
-    float byWidth = std::log2(static_cast<float>(screenWidth) / reference_.x);
-    float byHeight = std::log2(static_cast<float>(screenHeight) / reference_.y);
+    const float widthScale = static_cast<float>(screenWidth) / reference_.x;
+    const float heightScale = static_cast<float>(screenHeight) / reference_.y;
+    if (fitInside_) return std::min(widthScale, heightScale);
+    float byWidth = std::log2(widthScale);
+    float byHeight = std::log2(heightScale);
     return std::exp2(byWidth + (byHeight - byWidth) * match_);
 }
 

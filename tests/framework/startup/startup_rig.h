@@ -1,8 +1,8 @@
 #pragma once
 // A headless run of the start-up path on the exact clock: a loading scene with the start-up
 // object (modules that write what they do into a journal, then the tween scheduler's module)
-// and a loading screen, and a game scene that only says when it has been built. Every
-// class-wide state the path touches starts fresh, and saves go to a temporary data folder.
+// and a loading screen with a progress bar, and a game scene that only says when it has been built.
+// Every class-wide state the path touches starts fresh, and saves go to a temporary data folder.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -25,6 +25,7 @@
 #include "platform/render/application.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_node.h"
 #include "testkit/harness.h"
 #include "tween/tween.h"
 
@@ -100,7 +101,14 @@ class StartupTest : public ::testing::Test {
             gridlock::Canvas* canvas =
                 gridlock::Canvas::create("Loading Screen", gridlock::CanvasMode::ScreenSpace);
             auto* background = canvas->object().addComponent<gridlock::Image>();
-            canvas->object().addComponent<LoadingGraphics>()->backgroundImage = background;
+            gridlock::SceneObject* bar =
+                gridlock::SceneObject::create("Progress", &canvas->transform());
+            bar->addComponent<gridlock::RectNode>();
+            progress = bar->addComponent<gridlock::Image>();
+            progress->setFillMethod(gridlock::FillMethod::Horizontal);
+            auto* graphics = canvas->object().addComponent<LoadingGraphics>();
+            graphics->backgroundImage = background;
+            graphics->progressImage = progress;
             loadingScreen = &canvas->object();
         };
         return recipe;
@@ -124,6 +132,7 @@ class StartupTest : public ::testing::Test {
     std::vector<std::string> journal;
     RecordingModule* firstModule = nullptr;
     gridlock::Ref<gridlock::SceneObject> loadingScreen;
+    gridlock::Ref<gridlock::Image> progress;  // the loading screen's progress bar
     int finishedListener = 0;
     int finishedCount = 0;
     double finishedAt = -1.0;

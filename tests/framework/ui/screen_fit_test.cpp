@@ -1,11 +1,12 @@
-// Fitting the interface to the device: tablet detection with the scaler's match, and the safe
-// panels following the safe area.
+// Fitting the interface to the device: tablet detection with the scaler's match, the shape of
+// the game's screen in a window of any shape, and the safe panels following the safe area.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "framework/ui/notch_save_area.h"
+#include "framework/ui/screen_shape.h"
 #include "framework/ui/ui_controller.h"
 #include "page_rig.h"
 #include "platform/core/screen.h"
@@ -41,6 +42,51 @@ TEST(TabletDetection, ByAspectAndDiagonalSetsTheScalerMatch) {
         ASSERT_NE(UIController::CanvasScaler(), nullptr);
         EXPECT_EQ(UIController::CanvasScaler()->match(), c.tablet ? 1.f : 0.f) << c.width;
     }
+}
+
+// A window the pages are laid out for keeps its own shape; a wider one gets the widest shape
+// that is laid out for its size: a 3:4 tablet when that is big enough to count as one, else
+// the squarest phone.
+TEST(ScreenShape, WiderWindowsGetTheWidestShapeTheGameSupports) {
+    constexpr float kPhone = 1.f / UIController::TABLET_MAX_ASPECT;
+    struct Case {
+        int width, height;
+        float dpi;
+        float aspect;  // 0: the window's own
+    };
+    const Case cases[] = {
+        {720, 1280, 160.f, 0.f},    {1080, 2340, 420.f, 0.f},  // phones
+        {800, 1280, 160.f, 0.f},    {900, 1280, 160.f, 0.f},   // tablets by size
+        {768, 1024, 160.f, 0.f},    {1536, 2048, 264.f, 0.f},
+        {1024, 1024, 160.f, 0.75f}, {1920, 1080, 160.f, 0.75f},  // wider than any tablet
+        {2048, 1536, 264.f, 0.75f}, {1280, 720, 160.f, kPhone},  // a 540 x 720 tablet is small
+        {540, 720, 160.f, kPhone},  {800, 1280, 400.f, kPhone},  // too small to be a tablet
+        {1700, 1000, 100.f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.dpi);
+        const float own = static_cast<float>(c.width) / static_cast<float>(c.height);
+        const float expected = c.aspect > 0.f ? c.aspect : own;
+        EXPECT_FLOAT_EQ(ScreenShape::ForWindow(c.width, c.height, c.dpi), expected);
+        // The screen of that shape counts as a tablet exactly when it is squarer than a phone.
+        Screen::reset();
+        Screen::setDpi(c.dpi);
+        Screen::setSize(c.width, c.height);
+        ScreenShape::Apply();
+        EXPECT_EQ(UIController::GetTabletStage(), expected > kPhone + 1e-3f);
+    }
+    Screen::reset();
+}
+
+// The shape holds for the rest of the run: a resized window scales the screen and keeps it.
+TEST(ScreenShape, AResizedWindowKeepsTheShapeItStartedWith) {
+    Screen::reset();
+    Screen::setSize(1920, 1080);
+    ScreenShape::Apply();
+    EXPECT_EQ(Screen::viewport(), (Rect{555.f, 0.f, 810.f, 1080.f}));
+    Screen::setSize(600, 1000);
+    EXPECT_EQ(Screen::viewport(), (Rect{0.f, 100.f, 600.f, 800.f}));
+    Screen::reset();
 }
 
 struct SafeAreaRig {

@@ -45,14 +45,16 @@ bool RenderedWave::read(const std::filesystem::path& file, std::string& error) {
             return false;
         }
         if (id == "fmt ") {
-            if (size < 40 || le(b, body, 2) != 0xFFFE) {
-                error = "the fmt chunk is not the extensible kind";
+            const bool plain = size >= 16 && le(b, body, 2) == 1;
+            if (!plain && (size < 40 || le(b, body, 2) != 0xFFFE)) {
+                error = "the fmt chunk is neither plain PCM nor the extensible kind";
                 return false;
             }
             channelCount = static_cast<int>(le(b, body + 2, 2));
             rate = static_cast<int>(le(b, body + 4, 4));
             bits = static_cast<int>(le(b, body + 14, 2));
-            sampleFormat = static_cast<int>(le(b, body + 24, 2));  // first field of the sub-format
+            // The extensible kind names its format in the first field of the sub-format.
+            sampleFormat = plain ? 1 : static_cast<int>(le(b, body + 24, 2));
         } else if (id == "data") {
             bool pcm16 = sampleFormat == 1 && bits == 16;
             bool float32 = sampleFormat == 3 && bits == 32;

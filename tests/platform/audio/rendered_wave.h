@@ -1,7 +1,8 @@
 #pragma once
 // Reads back what the sound library's wave-file output wrote (an extensible WAV, 16-bit
-// integer or 32-bit float) and measures it: where it is loud, how loud, at what frequency.
-// Deliberately separate from the reader under test, so that one cannot hide the other's faults.
+// integer or 32-bit float), or our own recordings (plain 16-bit PCM), and measures it: where it is
+// loud, how loud, at what frequency. Deliberately separate from the reader under test, so that one
+// cannot hide the other's faults.
 
 #include <cstddef>
 #include <filesystem>

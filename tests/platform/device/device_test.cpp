@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/device/device.h"
+#include "platform/io/preference_store.h"
 #include "platform/io/settings.h"
 
 namespace gridlock {
@@ -50,7 +51,8 @@ TEST_F(DeviceTest, ParsesScreenSizes) {
         {"+720x1280", 0, 0, "expected WIDTHxHEIGHT"},
         {"720x1280x3", 0, 0, "expected WIDTHxHEIGHT"},
         {" 720x1280", 0, 0, "expected WIDTHxHEIGHT"},
-        {"99999999999x1", 0, 0, "expected WIDTHxHEIGHT"},
+        {"100000x100000", 0, 0, "each side must be 1..16384"},
+        {"99999999999x1", 0, 0, "each side must be 1..16384"},
         {"", 0, 0, "expected WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
@@ -89,7 +91,14 @@ TEST_F(DeviceTest, AppliesScreenFromSettingsAndTheFlagWins) {
 
 TEST_F(DeviceTest, DesktopStandInsReadTheSettings) {
     EXPECT_EQ(Device::packageIdentifier(), "com.kestrel.gridlock");
-    EXPECT_EQ(Device::serial(), "");
+    {
+        // No serial set and no preference store to keep an installation identifier in.
+        LogCapture log;
+        EXPECT_EQ(Device::serial(), "");
+        EXPECT_TRUE(log.contains(LogLevel::Error,
+                                 "[Device]: no preference store to keep the "
+                                 "installation identifier in"));
+    }
     EXPECT_TRUE(Device::installedPackages().empty());
     EXPECT_FALSE(Device::isPackageInstalled("com.kestrel.companion"));
 
@@ -105,21 +114,34 @@ TEST_F(DeviceTest, DesktopStandInsReadTheSettings) {
     EXPECT_FALSE(Device::isPackageInstalled("com.kestrel"));
 }
 
-TEST_F(DeviceTest, RefusesUrlsOtherThanHttpHttpsAndMailto) {
-    for (const char* url :
-         {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "-h", "--help", "http://a b",
-          "https://x/\n", "mailto:", "", "intent://scan#Intent;end", "xdg-open"}) {
-        SCOPED_TRACE(url);
-        LogCapture log;
-        EXPECT_FALSE(Device::openUrl(url));
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-        EXPECT_THAT(log.lines()[0].message, HasSubstr("[Device]: refused to open"));
-        EXPECT_EQ(log.lines()[0].message.find('\n'), std::string::npos);
-    }
+TEST_F(DeviceTest, WithoutASerialTheInstallationIdentifierStandsInAndLasts) {
+    std::string pattern = (fs::temp_directory_path() / "gridlock-device-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(pattern.data());
+    ASSERT_TRUE(Preferences::openInFolder(folder));
+    const std::string made = Device::serial();
+    EXPECT_EQ(made.size(), 32u);
+    EXPECT_EQ(made.find_first_not_of("0123456789abcdef"), std::string::npos) << made;
+    EXPECT_EQ(Preferences::getString(Device::kInstallationIdKey), made);
+    EXPECT_EQ(Device::serial(), made);  // asked again: the same
+
+    // Across a restart it is read back, not made anew.
+    Preferences::close();
+    ASSERT_TRUE(Preferences::openInFolder(folder));
+    EXPECT_EQ(Device::serial(), made);
+    // A serial in the settings wins, and leaves the identifier alone.
+    Settings::set("device.serial", "R58M123");
+    EXPECT_EQ(Device::serial(), "R58M123");
+    EXPECT_EQ(Device::installationIdentifier(), made);
+
+    // Another installation gets another identifier.
+    Preferences::removeAll();
+    EXPECT_NE(Device::installationIdentifier(), made);
+    Preferences::close();
+    fs::remove_all(folder);
 }
 
-// The opener is a script that writes its arguments, one per line, to a file.
+// The opener is a fake xdg-open first on the PATH: a script that writes its arguments, one
+// per line, to a file. It also gives the file URL tests a real page and other files.
 class UrlOpenerTest : public DeviceTest {
   protected:
     void SetUp() override {
@@ -127,14 +149,21 @@ class UrlOpenerTest : public DeviceTest {
         std::string pattern = (fs::temp_directory_path() / "gridlock-device-XXXXXX").string();
         dir_ = ::mkdtemp(pattern.data());
         output_ = dir_ / "arguments.txt";
-        fs::path script = dir_ / "opener.sh";
+        fs::path script = dir_ / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << output_.string()
                               << ".partial\"\nmv \"" << output_.string() << ".partial\" \""
                               << output_.string() << "\"\n";
         fs::permissions(script, fs::perms::owner_all);
-        Settings::set("device.urlOpener", script.string());
+        const char* path = std::getenv("PATH");
+        oldPath_ = path ? path : "";
+        ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+        fs::create_directories(dir_ / "my pages");
+        std::ofstream(dir_ / "my pages" / "privacy.html") << "<p>privacy</p>";
+        std::ofstream(dir_ / "run.sh") << "#!/bin/sh\n";
+        std::ofstream(dir_ / "page.desktop") << "[Desktop Entry]\n";
     }
     void TearDown() override {
+        ::setenv("PATH", oldPath_.c_str(), 1);
         fs::remove_all(dir_);
         DeviceTest::TearDown();
     }
@@ -149,7 +178,42 @@ class UrlOpenerTest : public DeviceTest {
 
     fs::path dir_;
     fs::path output_;
+    std::string oldPath_;
 };
+
+TEST_F(UrlOpenerTest, RefusesUrlsOtherThanWebMailAndLocalPages) {
+    const std::string folder = "file://" + dir_.string();
+    const std::string refused[] = {"file:///etc/passwd",
+                                   folder + "/run.sh",
+                                   folder + "/page.desktop",
+                                   folder + "/missing.html",
+                                   folder + "/my%20pages/../my%20pages/privacy.html",
+                                   folder + "/my pages/privacy.html",
+                                   folder + "/my%20pages/privacy.html%00.sh",
+                                   folder + "/my%20pages/privacy.html?x=1",
+                                   "file://my%20pages/privacy.html",
+                                   "file://",
+                                   "javascript:alert(1)",
+                                   "ftp://host/x",
+                                   "-h",
+                                   "--help",
+                                   "http://a b",
+                                   "https://x/\n",
+                                   "mailto:",
+                                   "",
+                                   "intent://scan#Intent;end",
+                                   "xdg-open"};
+    for (const std::string& url : refused) {
+        SCOPED_TRACE(url);
+        LogCapture log;
+        EXPECT_FALSE(Device::openUrl(url));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+        EXPECT_THAT(log.lines()[0].message, HasSubstr("[Device]: refused to open"));
+        EXPECT_EQ(log.lines()[0].message.find('\n'), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(output_)) << "nothing reached the opener";
+}
 
 TEST_F(UrlOpenerTest, PassesTheUrlAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.com/a?q=$(touch${IFS}pwned);x=`id`&y='\"|*";
@@ -163,13 +227,11 @@ TEST_F(UrlOpenerTest, AcceptsMailtoAndUppercaseSchemes) {
     EXPECT_EQ(openerOutput(), "1\nMAILTO:help@example.com?subject=Gridlock\n");
 }
 
-TEST_F(DeviceTest, AMissingOpenerIsReported) {
-    Settings::set("device.urlOpener", "/nonexistent/opener");
-    LogCapture log;
-    EXPECT_FALSE(Device::openUrl("https://example.com/"));
-    EXPECT_TRUE(log.contains(LogLevel::Error,
-                             "[Device]: cannot start /nonexistent/opener to open a URL: No such "
-                             "file or directory"));
+TEST_F(UrlOpenerTest, OpensALocalPageByItsFileUrl) {
+    const std::string url = Device::fileUrl(dir_ / "my pages" / "privacy.html");
+    EXPECT_EQ(url, "file://" + dir_.string() + "/my%20pages/privacy.html");
+    ASSERT_TRUE(Device::openUrl(url));
+    EXPECT_EQ(openerOutput(), "1\n" + url + "\n");
 }
 
 }  // namespace

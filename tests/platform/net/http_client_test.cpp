@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <sys/socket.h>
+#include <openssl/x509v3.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,6 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using Outcome = HttpResponse::Outcome;
+using testing::ClosedPort;
 using testing::TestServer;
 
 HttpClient::Options testOptions() {
@@ -31,19 +34,6 @@ HttpClient::Options testOptions() {
     options.timeout = 5s;
     options.maxResponseBytes = 1000;
     return options;
-}
-
-// A port with no listener: bound once to learn a free number, then closed.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -218,7 +208,7 @@ TEST_F(HttpClientTest, NetworkFailuresCarryCurlsErrorText) {
         std::string url;
         const char* error;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "Failed to connect"},
+        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", "Failed to connect"},
         {server_.url("/slow"), "timed out"},
         {server_.url("/big"), "response larger than 1000 bytes; transfer aborted"},
         {server_.url("/stream"), "response larger than 1000 bytes; transfer aborted"},
@@ -366,7 +356,7 @@ TEST_F(HttpClientTest, OptionsComeFromTheSettings) {
     EXPECT_EQ(result->error, "response larger than 500 bytes; transfer aborted");
 }
 
-// A certificate nobody vouches for, made on the spot.
+// A certificate nobody vouches for, made on the spot, naming the host 127.0.0.1.
 struct SelfSigned {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
@@ -380,11 +370,39 @@ struct SelfSigned {
         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
                                    reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+        X509_EXTENSION* names =
+            X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_add_ext(cert, names, -1);
+        X509_EXTENSION_free(names);
         X509_sign(cert, key, EVP_sha256());
     }
     ~SelfSigned() {
         X509_free(cert);
         EVP_PKEY_free(key);
+    }
+    // The certificate as a PEM file, for a client to trust.
+    std::filesystem::path writeCertificate() const {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gridlock-ca-XXXXXX").string();
+        int fd = ::mkstemp(pattern.data());
+        FILE* out = ::fdopen(fd, "w");
+        PEM_write_X509(out, cert);
+        std::fclose(out);
+        return pattern;
+    }
+};
+
+// An HTTPS server on loopback with its own self-signed certificate.
+struct SecureServer {
+    SelfSigned identity;
+    TestServer server{std::make_unique<httplib::SSLServer>(identity.cert, identity.key)};
+    std::filesystem::path caFile = identity.writeCertificate();
+    ~SecureServer() { std::filesystem::remove(caFile); }
+    std::string url(const std::string& host, const std::string& path) const {
+        return "https://" + host + ":" + std::to_string(server.port()) + path;
     }
 };
 
@@ -405,6 +423,63 @@ TEST_F(HttpClientTest, SelfSignedCertificatesAreRefused) {
     EXPECT_EQ(result->outcome, Outcome::NetworkError);
     EXPECT_THAT(result->error, HasSubstr("certificate"));
     EXPECT_FALSE(served);
+}
+
+TEST_F(HttpClientTest, TrustsExactlyTheAuthorityItIsGiven) {
+    SecureServer secure;
+    secure.server.routes().Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("trusted", "text/plain");
+    });
+    secure.server.start();
+    SelfSigned stranger;
+    const std::filesystem::path strangerFile = stranger.writeCertificate();
+
+    HttpClient::Options trusting = testOptions();
+    trusting.caFile = secure.caFile.string();
+    HttpClient client(trusting);
+    auto result = fetch(client, secure.url("127.0.0.1", "/"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::Success) << result->error;
+    EXPECT_EQ(result->body, "trusted");
+
+    // The host name is still checked: the certificate names 127.0.0.1, not localhost.
+    result = fetch(client, secure.url("localhost", "/"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NetworkError);
+
+    // Another certificate as the authority vouches for nothing this server shows.
+    HttpClient::Options other = testOptions();
+    other.caFile = strangerFile.string();
+    HttpClient wrong(other);
+    result = fetch(wrong, secure.url("127.0.0.1", "/"));
+    std::filesystem::remove(strangerFile);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NetworkError);
+    EXPECT_THAT(result->error, HasSubstr("certificate"));
+}
+
+TEST_F(HttpClientTest, HttpsOnlyRefusesPlainHttpAndRedirectsToIt) {
+    SecureServer secure;
+    const std::string plain = server_.url("/hello");
+    secure.server.routes().Get(
+        "/to-plain",
+        [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+    secure.server.start();
+    HttpClient::Options options = testOptions();
+    options.httpsOnly = true;
+    options.caFile = secure.caFile.string();
+    HttpClient client(options);
+
+    LogCapture log;
+    auto result = fetch(client, plain);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NetworkError);
+    EXPECT_EQ(result->error, "URL scheme \"http\" is not allowed (only https)");
+
+    result = fetch(client, secure.url("127.0.0.1", "/to-plain"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NetworkError);
+    EXPECT_TRUE(result->body.empty());
 }
 
 }  // namespace

@@ -218,6 +218,52 @@ TEST_F(GlRender, PatternBlendsBetweenItsTwoLooks) {
     }
 }
 
+// A screen of a fixed shape in a wider window: the camera and the screen-space canvases draw
+// inside the centred viewport only, the bars beside it stay black, and screen points count
+// from the viewport's corner.
+TEST_F(GlRender, AScreenOfFixedShapeDrawsInItsViewportWithBlackBars) {
+    Screen::setFixedAspect(0.25f);  // 320 x 1280 in the 720 x 1280 window, from x = 200
+    ASSERT_EQ(Screen::viewport(), (Rect{200.f, 0.f, 320.f, 1280.f}));
+    SceneObject* cam = SceneObject::create("Camera");
+    cam->transform().setPosition({0.f, 0.f, -5.f});
+    Camera* camera = cam->addComponent<Camera>();
+    camera->setBackgroundColor(Color(0.f, 1.f, 0.f));
+    SceneObject::create("Box")
+        ->addComponent<MeshRenderer>(Mesh::primitive(PrimitiveShape::Box),
+                                     std::make_shared<Material>(Shader::find("Unlit")))
+        ->material()
+        ->setColor(Color(1.f, 0.f, 0.f));
+    Canvas* canvas = Canvas::create("Canvas", CanvasMode::ScreenSpace);
+    SceneObject* corner = SceneObject::create("Corner", &canvas->transform());
+    RectNode* node = corner->addComponent<RectNode>();
+    node->setAnchors({0.f, 0.f}, {0.f, 0.f});
+    node->setPivot({0.f, 0.f});
+    node->setSizeDelta({2000.f, 200.f});  // wider than the screen: cut at its edge
+    corner->addComponent<Image>(Color(0.f, 0.f, 1.f));
+    h->frames(2);
+    ASSERT_FALSE(renderer->failed()) << renderer->error();
+
+    std::vector<std::uint8_t> pixels = renderer->readScreen();
+    ASSERT_EQ(pixels.size(), 720u * 1280u * 4u);
+    auto windowPixel = [&](int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * 720u + static_cast<std::size_t>(x)) * 4u;
+        return Color(pixels[i] / 255.f, pixels[i + 1] / 255.f, pixels[i + 2] / 255.f);
+    };
+    for (glm::ivec2 bar :
+         {glm::ivec2(10, 640), glm::ivec2(199, 20), glm::ivec2(520, 20), glm::ivec2(710, 1270)})
+        expectNear(windowPixel(bar.x, bar.y), Color(0, 0, 0), 0.01f, "bar");
+    expectNear(windowPixel(360, 640), Color(1, 0, 0), 0.02f, "the box, at the screen's centre");
+    expectNear(windowPixel(205, 1270), Color(0, 1, 0), 0.02f, "the camera's background");
+    expectNear(windowPixel(205, 5), Color(0, 0, 1), 0.02f, "the canvas's lower-left corner");
+    expectNear(windowPixel(515, 5), Color(0, 0, 1), 0.02f, "the canvas up to the screen's edge");
+    // Screen points: the viewport's own.
+    expectNear(renderer->screenPixel(160, 640), Color(1, 0, 0), 0.02f, "screen centre");
+    expectNear(renderer->screenPixel(2, 2), Color(0, 0, 1), 0.02f, "screen corner");
+    EXPECT_EQ(renderer->screenPixel(320, 640), Color::clear()) << "past the screen";
+    expectNear(at(glm::vec2(camera->worldToScreenPoint({0.f, 0.f, 0.f}))), Color(1, 0, 0), 0.02f,
+               "the box where the camera puts it");
+}
+
 TEST_F(GlRender, ShaderThatDoesNotCompileStopsDrawingWithItsLog) {
     auto broken = std::make_shared<Shader>("Broken", shader_sources::kMeshVertex,
                                            "out vec4 fragColor; void main() { fragColor = nope; }",

@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,72 +11,23 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "platform/render/image_codec.h"
-
-extern char** environ;
 
 namespace gridlock {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::environment;
+using testkit::spawn;
+using testkit::waitFor;
 
 struct RunResult {
     int exitCode = -1;
     std::string output;  // stdout and stderr
 };
-
-// The environment without the display variables, plus the given ones.
-std::vector<std::string> environment(const std::vector<std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-            v.rfind("SDL_VIDEODRIVER=", 0) == 0)
-            continue;
-        env.push_back(v);
-    }
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& outputFile) {
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Waits up to the limit; kills the child when it is over.
-int waitFor(pid_t pid, std::chrono::seconds limit) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (true) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 class GameBinary : public ::testing::Test {
   protected:
@@ -89,8 +35,11 @@ class GameBinary : public ::testing::Test {
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    RunResult run(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {}) {
+    // Without --data-dir the game writes into $XDG_DATA_HOME/gridlock: the test's own folder,
+    // never the user's, and never one that another test uses at the same time.
+    RunResult run(std::vector<std::string> args, std::vector<std::string> extraEnv = {}) {
         args.insert(args.begin(), GRIDLOCK_BINARY);
+        extraEnv.push_back("XDG_DATA_HOME=" + (dir / "xdg").string());
         std::string out = (dir / "output.txt").string();
         pid_t pid = spawn(args, environment(extraEnv), out);
         RunResult r;
@@ -114,28 +63,11 @@ class GameBinary : public ::testing::Test {
 };
 
 TEST_F(GameBinary, DrawsTheDemoInARealWindowUnderXvfb) {
-    int display = -1;
-    for (int n = 90; n < 200; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-            display = n;
-            break;
-        }
-    ASSERT_GE(display, 0) << "no free X display number";
-    std::string name = ":" + std::to_string(display);
-    pid_t xvfb = spawn({"/usr/bin/Xvfb", name, "-screen", "0", "800x1400x24", "-nolisten", "tcp"},
-                       environment({}), (dir / "xvfb.txt").string());
-    ASSERT_GT(xvfb, 0) << "cannot start Xvfb";
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-
+    testkit::XvfbDisplay xvfb("800x1400x24", dir / "xvfb.txt");
+    ASSERT_FALSE(xvfb.name().empty()) << "cannot start Xvfb";
     std::string shot = (dir / "window.png").string();
-    RunResult r =
-        run({"--demo", "--screenshot-after", "0.5", "--screenshot", shot}, {"DISPLAY=" + name});
-    kill(xvfb, SIGTERM);
-    waitFor(xvfb, std::chrono::seconds(10));
+    RunResult r = run({"--demo", "--screenshot-after", "0.5", "--screenshot", shot},
+                      {"DISPLAY=" + xvfb.name()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("video driver x11"), std::string::npos) << r.output;
     Result<DecodedImage> image = decodeImageFile(shot);
@@ -180,12 +112,70 @@ TEST_F(GameBinary, HeadlessRunsWithoutAWindow) {
 }
 
 TEST_F(GameBinary, BadScreenSizesAreRefusedByName) {
-    for (const char* bad : {"720", "0x100", "720x1280x3", "wide"}) {
+    for (const char* bad : {"720", "0x100", "720x1280x3", "wide", "100000x100000"}) {
         RunResult r = run({"--headless", "--screen", bad});
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.output.find("--screen: Screen size"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(bad), std::string::npos) << r.output;
     }
+}
+
+// A command line that makes no sense exits 2 with one line that names the flag (or the word
+// that is not one) and says what was wrong; nothing runs and nothing is written.
+TEST_F(GameBinary, UsageErrorsExitWithCodeTwoAndOneLineNamingTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--nope"}, "--nope", "not expected"},
+        {{"stray"}, "stray", "not expected"},
+        {{"--quit-after", "-1"}, "--quit-after", "0 or more, got \"-1\""},
+        {{"--quit-after", "nan"}, "--quit-after", "0 or more"},
+        {{"--screenshot-after", "inf"}, "--screenshot-after", "0 or more"},
+        {{"--seed", "-1"}, "--seed", "whole number"},
+        {{"--seed", "abc"}, "--seed", "abc"},
+        {{"--screen", "100000x100000"}, "--screen", "each side must be 1..16384"},
+        {{"--screen"}, "--screen", "missing"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir", "2"},
+        {{"--screenshot-after", "1"}, "--screenshot", "needs a window"},
+        {{"--assets", "/nonexistent"}, "--assets", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(),
+                    "--headless");  // first: a flag missing its value takes the next word
+        RunResult r = run(args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        std::istringstream lines(r.output);
+        std::vector<std::string> text;
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) text.push_back(line);
+        ASSERT_EQ(text.size(), 1u) << r.output;
+        EXPECT_NE(text[0].find(c.named), std::string::npos) << text[0];
+        EXPECT_NE(text[0].find(c.says), std::string::npos) << text[0];
+        EXPECT_LT(text[0].size(), 200u) << "a readable line";
+    }
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "nothing written";
+    RunResult help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--screen"), std::string::npos) << help.output;
+}
+
+// Timed screenshots of an offscreen window run at the target frame rate: frames no vsync holds
+// back do not pile up faster than they are drawn.
+TEST_F(GameBinary, OffscreenFramesArePacedToTheTargetRate) {
+    std::string shot = (dir / "paced.png").string();
+    RunResult r = run({"--demo", "--offscreen", "--screenshot-after", "1", "--screenshot", shot});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string saved = "Screenshot saved to " + shot + " at frame ";
+    std::size_t at = r.output.find(saved);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const int frame = std::stoi(r.output.substr(at + saved.size()));
+    EXPECT_GE(frame, 3);   // a second of frames no longer than a third of one each
+    EXPECT_LE(frame, 75);  // 60 a second, and a little room
 }
 
 TEST_F(GameBinary, UnreadableScreenshotPathIsAnError) {

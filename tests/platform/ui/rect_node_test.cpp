@@ -158,6 +158,22 @@ TEST(ReferenceScaler, ScaleFactorMatchesWidthHeightOrBetween) {
     }
 }
 
+TEST(ReferenceScaler, FittingInsideShowsTheWholeReferenceOnAnyScreen) {
+    const ScaleCase cases[] = {
+        {"narrow phone: the width limits", 1080, 2340, 1.f, 1.f},
+        {"tablet: the height limits", 1536, 2048, 0.f, 2048.f / 1920.f},
+        {"landscape: the height limits", 1280, 720, 0.f, 720.f / 1920.f},
+        {"reference screen", 1080, 1920, 0.5f, 1.f},
+    };
+    ReferenceScaler s;
+    s.setFitInside(true);
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.setMatch(c.match);  // not used
+        EXPECT_NEAR(s.scaleFactor(c.width, c.height), c.expected, 1e-5f);
+    }
+}
+
 TEST(ScreenCanvas, CanvasUnitsScaleToPixelsAndFollowTheScreen) {
     testkit::Harness h;
     Canvas* canvas = Canvas::create("Canvas", CanvasMode::ScreenSpace);  // 1080 x 1920, width

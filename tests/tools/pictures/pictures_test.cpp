@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,23 @@ TEST(PicturesToolCanvas, AntiAliasesEdgesAndBlendsOver) {
     // Pixels past the edge stay fully clear, colour included.
     for (int i = 8; i < 16; ++i)
         EXPECT_EQ(px[i], 0) << "byte " << i;
+}
+
+// A drawing at scale 2 is the same drawing made twice as big, soft edges included.
+TEST(PicturesToolCanvas, DrawsAtAScale) {
+    Canvas scaled(40, 40, 2.f);
+    scaled.fillSoft(circle({10.f, 10.f}, 6.f), solid(hex(0x000000, 0.5f)), 2.f);
+    scaled.fill(circle({10.f, 10.f}, 5.f), solid(hex(0x3366ff)));
+    Canvas big(40, 40);
+    big.fillSoft(circle({20.f, 20.f}, 12.f), solid(hex(0x000000, 0.5f)), 4.f);
+    big.fill(circle({20.f, 20.f}, 10.f), solid(hex(0x3366ff)));
+    const auto a = scaled.toRgba8();
+    const auto b = big.toRgba8();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_LE(std::abs(int{a[i]} - int{b[i]}), 1) << "byte " << i;
+    EXPECT_EQ(a[(20 * 40 + 20) * 4 + 2], 255) << "the middle is covered";
+    EXPECT_EQ(a[(20 * 40 + 38) * 4 + 3], 0) << "beyond the shadow is clear";
 }
 
 class PicturesToolFiles : public ::testing::Test {
