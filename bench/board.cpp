@@ -1,7 +1,12 @@
-// The board in motion, headless: one engine frame (game logic, tweens, routines and physics)
-// while 20 cars drive off a 10 x 14 board at once and along the roads to their finish
-// points. Between rounds the level is replayed from the warm pools, and the benchmark counts
-// the scene objects those rebuilds create (expected: none).
+// The board headless, on the exact clock, with a 10 x 14 level of 21 cars:
+//   BM_SteadyBoard         one engine frame while the level stands ready for a swipe, without
+//                          a renderer (game logic only) and with the window's renderer and
+//                          the interface planned through the null backend
+//   BM_TwentyCarsDriveOff  one engine frame (game logic, tweens, routines and physics) while
+//                          20 cars drive off at once and along the roads to their finish
+//                          points; between rounds the level is replayed from the warm pools
+// Both count the heap allocations a frame makes (expected in a steady frame: none), and the
+// second the scene objects the rebuilds create (expected: none).
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "board/movable_controller.h"
+#include "board/ui_touch_handler.h"
 #include "content/game_start.h"
 #include "content/scenario_runner.h"
 #include "framework/save/save_controller.h"
@@ -109,6 +116,27 @@ class BoardRig {
 
     void Frame() { engine_->frame(); }
 
+    // With the renderer, every frame is planned (cameras, culling, batches, canvases) and
+    // handed to the null backend, as a headless run of the game does.
+    void SetRendering(bool on) {
+        if (on)
+            renderer_->install(*engine_);
+        else
+            engine_->setRenderer({});
+    }
+
+    // Replays the level if cars are on their way, then lets everything come to rest: the
+    // pop-in, the camera, the input switch.
+    void StandStill() {
+        if (CarsOnTheWay() > 0 || LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1)
+            Replay();
+        for (int i = 0; i < 600 && !UITouchHandler::Enabled(); ++i)
+            Frame();
+        if (!UITouchHandler::Enabled()) Die("input did not come back on the standing board");
+        for (int i = 0; i < 300; ++i)
+            Frame();
+    }
+
     // Swipes every car of the top two rows towards the top road in the same frame.
     void SwipeAll() {
         int swiped = 0;
@@ -148,15 +176,38 @@ class BoardRig {
     std::unique_ptr<gridlock::PhysicsWorld> physics_;
 };
 
+// The game keeps static state for the run, so every benchmark shares one game (main makes
+// it).
+BoardRig* g_rig = nullptr;
+
+void BM_SteadyBoard(benchmark::State& state) {
+    BoardRig& rig = *g_rig;
+    rig.StandStill();
+    rig.SetRendering(state.range(0) != 0);
+    rig.Frame();  // a first frame with or without the renderer warms what it keeps
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = gridlock::bench::allocationCount();
+        rig.Frame();
+        allocations += gridlock::bench::allocationCount() - before;
+        ++frames;
+    }
+    rig.SetRendering(true);
+    state.SetLabel(state.range(0) != 0 ? "renderer (null backend)" : "no renderer");
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SteadyBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
 void BM_TwentyCarsDriveOff(benchmark::State& state) {
-    gridlock::Log::setConsoleEnabled(false);
-    BoardRig rig;
+    BoardRig& rig = *g_rig;
+    rig.StandStill();
     rig.SwipeAll();
     rig.Frame();
     if (rig.CarsOnTheWay() < kDrivingCars)
         Die("the swiped cars did not all drive towards the top road");
 
-    std::uint64_t rebuildObjects = 0;
+    std::uint64_t rebuildObjects = 0, allocations = 0, frames = 0;
     int rounds = 1;
     for (auto _ : state) {
         if (rig.CarsOnTheWay() == 0) {
@@ -168,14 +219,30 @@ void BM_TwentyCarsDriveOff(benchmark::State& state) {
             ++rounds;
             state.ResumeTiming();
         }
+        const std::uint64_t before = gridlock::bench::allocationCount();
         rig.Frame();
+        allocations += gridlock::bench::allocationCount() - before;
+        ++frames;
     }
     state.counters["rounds"] = rounds;
     state.counters["objects_created_by_rebuilds"] = static_cast<double>(rebuildObjects);
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
 }
-// The game keeps static state for the run, so the benchmark runs once, for a fixed count.
 BENCHMARK(BM_TwentyCarsDriveOff)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    gridlock::Log::setConsoleEnabled(false);
+    {
+        BoardRig rig;
+        g_rig = &rig;
+        benchmark::RunSpecifiedBenchmarks();
+        g_rig = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

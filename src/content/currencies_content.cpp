@@ -27,7 +27,7 @@ gridlock::Result<std::shared_ptr<CurrenciesDatabase>> LoadCurrenciesDatabase(
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, or a number past a double
         return Bad("", std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object() || !root.contains("currencies") || !root["currencies"].is_array() ||

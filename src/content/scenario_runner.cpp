@@ -133,8 +133,10 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                         " argument(s), got " + std::to_string(c.args.size()));
         double f;
         int i;
-        if (c.name == "wait" && (!parseNumber(c.args[0], f) || f < 0.0))
-            return fail("wait needs seconds >= 0");
+        const std::string seconds =
+            "seconds from 0 to " + std::to_string(static_cast<int>(kMaxSeconds));
+        if (c.name == "wait" && (!parseNumber(c.args[0], f) || f < 0.0 || f > kMaxSeconds))
+            return fail("wait needs " + seconds);
         if (c.name == "tap" && (!parseNumber(c.args[0], f) || !parseNumber(c.args[1], f)))
             return fail("tap needs two numbers");
         if (c.name == "drag") {
@@ -142,7 +144,7 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
                 if (!parseNumber(c.args[static_cast<std::size_t>(k)], f))
                     return fail("drag needs five numbers");
             parseNumber(c.args[4], f);
-            if (f < 0.0) return fail("drag needs seconds >= 0");
+            if (f < 0.0 || f > kMaxSeconds) return fail("drag needs " + seconds);
         }
         if (c.name == "await") {
             const bool known = std::any_of(std::begin(kConditions), std::end(kConditions),
@@ -150,7 +152,8 @@ bool ScenarioRunner::Load(std::istream& script, std::string& error) {
             if (!known)
                 return fail("await needs win-buttons, input, play, win or start, got \"" +
                             c.args[0] + "\"");
-            if (!parseNumber(c.args[1], f) || f < 0.0) return fail("await needs seconds >= 0");
+            if (!parseNumber(c.args[1], f) || f < 0.0 || f > kMaxSeconds)
+                return fail("await needs " + seconds);
         }
         if (c.name == "swipe-car") {
             if (!parseInt(c.args[0], i) || i < 0) return fail("swipe-car needs a car index >= 0");

@@ -48,9 +48,14 @@ class ScenarioRunner {
         std::vector<std::string> args;
     };
 
+    // Longest wait, drag or await, in seconds of game time (a day): the runner counts frames in
+    // an int.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+
     // Reads and checks the whole script first; false with a message naming the line when a
     // command is unknown or its arguments are wrong.
     bool Load(std::istream& script, std::string& error);
+    const std::vector<Command>& Commands() const { return commands_; }
     // With a window: what each frame adds after the engine's frame (events, swap), and how a
     // screenshot is saved. Without one, frames are only stepped.
     struct Display {

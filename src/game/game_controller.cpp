@@ -1,5 +1,7 @@
 #include "game/game_controller.h"
 
+#include <limits>
+
 #include "board/ui_touch_handler.h"
 #include "framework/save/save_controller.h"
 #include "framework/startup/game_loading.h"
@@ -198,13 +200,17 @@ void GameController::FinishLevel() {
             "[GameController]: There is no task-server link in the scene; the level is not "
             "counted for the task programme");
     } else if (link->DaysCompleteTimerTaskingApp <= 0) {
-        const int t = Preferences::getInt("task", 0);
+        // The counts come from the preference store, which anything may have written: a level
+        // count outside 0..9 starts again from 0, and the day count stops at the largest int.
+        int t = Preferences::getInt("task", 0);
+        if (t < 0 || t > 9) t = 0;
         if (t == 9) {
             Preferences::setInt("task", 0);
-            const int d = Preferences::getInt("TaskingAppDaysCompleted", 0);
-            link->SetTask(d + 1);
+            const int stored = Preferences::getInt("TaskingAppDaysCompleted", 0);
+            const int d = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
+            link->SetTask(d);
             link->CallSaveTasksToDBFunction(true);
-            Preferences::setInt("TaskingAppDaysCompleted", d + 1);
+            Preferences::setInt("TaskingAppDaysCompleted", d);
             link->CreateNewTimer("TaskingAppDaysTimer",
                                  gridlock::Calendar::now() + std::chrono::hours(24));
         } else {

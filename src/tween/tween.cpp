@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "tween/tween_pool.h"
 
 namespace Kestrel {
 
@@ -245,7 +246,7 @@ TweenCasePtr Tween::DelayedCall(float delay, TweenCallback callback, bool unscal
         if (callback) callback();
         return nullptr;
     }
-    auto c = std::make_shared<TweenCaseDefault>();
+    auto c = MakeTweenCase<TweenCaseDefault>();
     c->duration = delay;
     c->isUnscaled = unscaledTime;
     c->tweenType = tweenType;
@@ -256,7 +257,7 @@ TweenCasePtr Tween::DelayedCall(float delay, TweenCallback callback, bool unscal
 TweenCasePtr Tween::NextFrame(TweenCallback callback, int framesOffset, bool unscaledTime,
                               TweenType updateMethod) {
     if (!listOf(updateMethod)) return nullptr;
-    auto c = std::make_shared<TweenCaseNextFrame>(updateMethod, std::move(callback), framesOffset);
+    auto c = MakeTweenCase<TweenCaseNextFrame>(updateMethod, std::move(callback), framesOffset);
     c->duration = TweenCase::kForever;
     c->isUnscaled = unscaledTime;
     return c->StartTween();
@@ -265,7 +266,7 @@ TweenCasePtr Tween::NextFrame(TweenCallback callback, int framesOffset, bool uns
 TweenCasePtr Tween::DoFloat(float startValue, float resultValue, float time,
                             std::function<void(float)> callback, float delay, bool unscaledTime,
                             TweenType tweenType) {
-    auto c = std::make_shared<TweenCaseFloat>(startValue, resultValue, std::move(callback));
+    auto c = MakeTweenCase<TweenCaseFloat>(startValue, resultValue, std::move(callback));
     c->duration = time;
     c->delay = delay;
     c->currentDelay = 0.f;
@@ -277,7 +278,7 @@ TweenCasePtr Tween::DoFloat(float startValue, float resultValue, float time,
 TweenCasePtr Tween::DoColor(gridlock::Color startValue, gridlock::Color resultValue, float time,
                             std::function<void(gridlock::Color)> callback, bool unscaledTime,
                             TweenType tweenType) {
-    auto c = std::make_shared<TweenCaseColor>(startValue, resultValue, std::move(callback));
+    auto c = MakeTweenCase<TweenCaseColor>(startValue, resultValue, std::move(callback));
     c->duration = time;
     c->isUnscaled = unscaledTime;
     c->tweenType = tweenType;
@@ -286,7 +287,7 @@ TweenCasePtr Tween::DoColor(gridlock::Color startValue, gridlock::Color resultVa
 
 TweenCasePtr Tween::DoWaitForCondition(std::function<void(TweenCaseCondition&)> callback,
                                        bool unscaledTime, TweenType tweenType) {
-    auto c = std::make_shared<TweenCaseCondition>(std::move(callback));
+    auto c = MakeTweenCase<TweenCaseCondition>(std::move(callback));
     c->duration = TweenCase::kForever;
     c->isUnscaled = unscaledTime;
     c->tweenType = tweenType;

@@ -98,7 +98,7 @@ void TweenCase::NextState(float deltaTime) {
 void TweenCase::RunCompleteCallbacks() {
     // Moved out first: a callback may register more on this case, which then never run, as
     // the case completes only once.
-    std::vector<TweenCallback> callbacks = std::move(onCompleteCallback);
+    TweenCallbackList callbacks = std::move(onCompleteCallback);
     onCompleteCallback.clear();
     for (TweenCallback& callback : callbacks)
         if (callback) callback();

@@ -1,8 +1,8 @@
 #pragma once
-// One running interpolation or timer. A case is made by an operation (std::make_shared; the
-// chaining setters need shared ownership), started onto one of the scheduler's lists, ticked
-// there, and ends either completed (end value, then the completion callbacks, then removal)
-// or killed (removal only). A removed case is never started again.
+// One running interpolation or timer. A case is made by an operation (MakeTweenCase, in pooled
+// memory; the chaining setters need shared ownership), started onto one of the scheduler's
+// lists, ticked there, and ends either completed (end value, then the completion callbacks, then
+// removal) or killed (removal only). A removed case is never started again.
 
 #include <limits>
 #include <memory>
@@ -12,9 +12,13 @@
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "tween/ease.h"
+#include "tween/tween_pool.h"
 #include "tween/tween_types.h"
 
 namespace Kestrel {
+
+// Completion callbacks, in pooled memory like the cases themselves.
+using TweenCallbackList = std::vector<TweenCallback, TweenPoolAllocator<TweenCallback>>;
 
 class TweenCase : public std::enable_shared_from_this<TweenCase> {
   public:
@@ -76,7 +80,7 @@ class TweenCase : public std::enable_shared_from_this<TweenCase> {
     bool isCompleted = false;
     bool isKilling = false;
     const Ease::IEasingFunction* easeFunction;
-    std::vector<TweenCallback> onCompleteCallback;
+    TweenCallbackList onCompleteCallback;
     gridlock::Ref<gridlock::SceneObject> parentObject;
 
   private:

@@ -19,6 +19,7 @@
 #include "tween/tween_case.h"
 #include "tween/tween_case_action.h"
 #include "tween/tween_kinds_look.h"
+#include "tween/tween_pool.h"
 #include "tween/tween_types.h"
 
 namespace Kestrel::TweenExtensions {
@@ -31,7 +32,7 @@ TweenCasePtr Start(const TweenCasePtr& tweenCase, float time, float delay, bool 
 template <class Kind, class... Args>
 TweenCasePtr StartNew(float time, float delay, bool unscaledTime, TweenType tweenType,
                       Args&&... args) {
-    return Start(std::make_shared<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime,
+    return Start(MakeTweenCase<Kind>(std::forward<Args>(args)...), time, delay, unscaledTime,
                  tweenType);
 }
 
@@ -154,8 +155,8 @@ TweenCasePtr DOAction(const TObject& tweenObject,
                       T startValue, T resultValue, float time, float delay = 0.f,
                       bool unscaledTime = false, TweenType tweenType = TweenType::Frame) {
     (void)tweenObject;
-    auto c = std::make_shared<TweenCaseAction<T>>(std::move(action), std::move(startValue),
-                                                  std::move(resultValue));
+    auto c = MakeTweenCase<TweenCaseAction<T>>(std::move(action), std::move(startValue),
+                                               std::move(resultValue));
     return Start(c, time, delay, unscaledTime, tweenType);
 }
 

@@ -21,7 +21,7 @@ namespace TweenExtensions {
 
 TweenCasePtr DOVolume(gridlock::AudioPlayer& o, float v, float time, float delay, bool unscaled,
                       TweenType type) {
-    return Start(std::make_shared<TweenCaseVolume>(o, v), time, delay, unscaled, type);
+    return Start(MakeTweenCase<TweenCaseVolume>(o, v), time, delay, unscaled, type);
 }
 
 }  // namespace TweenExtensions

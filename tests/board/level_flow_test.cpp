@@ -3,7 +3,10 @@
 
 #include "game_rig.h"
 
+#include <limits>
+
 #include "game/level_controller.h"
+#include "platform/io/preference_store.h"
 
 namespace Kestrel::boardtest {
 namespace {
@@ -62,6 +65,35 @@ TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
     EXPECT_EQ(last["stage"], "play");
 }
 
+// The task counts live in the preference store, which anything may have written. One game per
+// case: each runs in a process of its own.
+struct StoredTaskCounts {
+    int task, days;  // stored before the level
+    int taskAfter, daysAfter;
+};
+
+class TaskCounts : public testing::TestWithParam<StoredTaskCounts> {};
+
+TEST_P(TaskCounts, FromTheStoreNeverOverflow) {
+    const StoredTaskCounts& c = GetParam();
+    GameRig rig;
+    gridlock::Preferences::setInt("task", c.task);
+    gridlock::Preferences::setInt("TaskingAppDaysCompleted", c.days);
+    auto states = rig.play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 12\nstate\n");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["stage"], "win");
+    EXPECT_EQ(gridlock::Preferences::getInt("task", -1), c.taskAfter);
+    EXPECT_EQ(gridlock::Preferences::getInt("TaskingAppDaysCompleted", -1), c.daysAfter);
+}
+
+constexpr int kLargest = std::numeric_limits<int>::max();
+INSTANTIATE_TEST_SUITE_P(LevelFlow, TaskCounts,
+                         testing::Values(
+                             // A level count outside 0..9 starts again.
+                             StoredTaskCounts{kLargest, 5, 1, 5}, StoredTaskCounts{-3, 5, 1, 5},
+                             // The tenth level completes a day; the days stop at the top.
+                             StoredTaskCounts{9, kLargest, 0, kLargest}));
+
 TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
     const struct {
         const char* script;
@@ -69,11 +101,15 @@ TEST(ScenarioScript, ABadLineStopsTheScriptWithItsNumber) {
     } cases[] = {
         {"wait 1\njump 3\n", "line 2: unknown command \"jump\""},
         {"# a comment\n\ntap 10\n", "line 3: \"tap\" takes 2 argument(s), got 1"},
-        {"wait -1\n", "line 1: wait needs seconds >= 0"},
+        {"wait -1\n", "line 1: wait needs seconds from 0 to 86400"},
+        // Longer waits would overflow the runner's frame count.
+        {"wait 1e30\n", "line 1: wait needs seconds from 0 to 86400"},
+        {"drag 1 2 3 4 1e12\n", "line 1: drag needs seconds from 0 to 86400"},
         {"swipe-car 0 sideways\n", "line 1: swipe-car needs up, down, left or right"},
         {"await soon 3\n",
          "line 1: await needs win-buttons, input, play, win or start, got \"soon\""},
-        {"await input -1\n", "line 1: await needs seconds >= 0"},
+        {"await input -1\n", "line 1: await needs seconds from 0 to 86400"},
+        {"await input 1e30\n", "line 1: await needs seconds from 0 to 86400"},
     };
     for (const auto& c : cases) {
         ScenarioRunner runner;

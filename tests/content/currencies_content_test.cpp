@@ -38,6 +38,7 @@ TEST(CurrenciesContent, BadListsAreRefusedWithTheField) {
         const char* error;
     } cases[] = {
         {"{", "store/currencies.json: not valid JSON"},
+        {R"({"currencies": [1e400]})", "store/currencies.json: not valid JSON"},
         {R"({"currencies": []})", "store/currencies.json: currencies: must be a non-empty list"},
         {R"({"currencies": [{"type": "Gems", "icon": "pictures/coin.png", "model": "Coin"}]})",
          "store/currencies.json: currencies[0].type: must name a currency kind"},

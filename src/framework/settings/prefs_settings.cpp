@@ -277,6 +277,11 @@ std::optional<PrefsSettings::DateTime> PrefsSettings::ParseDateTime(const std::s
     local.tm_isdst = -1;
     std::time_t t = std::mktime(&local);
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+    constexpr auto kLimit =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max())
+            .count();
+    if (t < -kLimit || t > kLimit) return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }
 

@@ -1,5 +1,9 @@
 #include "framework/settings/prefs_settings_asset.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/io/files.h"
@@ -42,12 +46,15 @@ std::string addEntry(Container& c, FieldType type, const nlohmann::json& v, int&
             push(c.boolSettings, v.get<bool>());
             return {};
         case FieldType::Float:
-            if (!v.is_number()) return "must be a number";
-            push(c.floatSettings, v.get<float>());
+            if (!v.is_number() || !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
+                return "must be a number";
+            push(c.floatSettings, static_cast<float>(v.get<double>()));
             return {};
         case FieldType::Int:
-            if (!v.is_number_integer()) return "must be a whole number";
-            push(c.intSettings, v.get<int>());
+            if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                v.get<std::int64_t>() > std::numeric_limits<int>::max())
+                return "must be a whole number";
+            push(c.intSettings, static_cast<int>(v.get<std::int64_t>()));
             return {};
         case FieldType::Long:
             if (!v.is_number_integer()) return "must be a whole number";
@@ -76,7 +83,7 @@ gridlock::Result<Container> ParsePrefsSettingsAsset(const std::string& text,
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, or a number past a double
         return Failure{source + ": not valid JSON: " + e.what()};
     }
     if (!root.is_object() || !root.contains("settings") || !root["settings"].is_array())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -84,9 +85,9 @@ Check readAssetPath(const json& entry, const char* field, std::string& out) {
 
 std::optional<float> finiteNumber(const json& v) {
     if (!v.is_number()) return std::nullopt;
-    float f = v.get<float>();
-    if (!std::isfinite(f)) return std::nullopt;
-    return f;
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
 }
 
 Check readMaterial(const json& entry, const char* field, std::shared_ptr<gridlock::Material>& out) {
@@ -297,7 +298,7 @@ gridlock::Result<std::shared_ptr<ProjectInitSettings>> ParseProjectInitSettings(
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax, or a number past a double
         return Failure{source + ": not valid JSON: " + e.what()};
     }
     if (!root.is_object() || !root.contains("initModules") || !root["initModules"].is_array())

@@ -1,6 +1,9 @@
 #include "game/level/game_configurations.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,12 +14,22 @@ namespace {
 
 std::optional<Ease::Type> easeNamed(const nlohmann::json& v) {
     if (v.is_number_integer()) {
-        int n = v.get<int>();
+        // As 64 bits: 2^32 + 1 must not pass for curve 1.
+        const auto n = v.get<std::int64_t>();
         if (n >= 0 && n < Ease::kTypeCount) return static_cast<Ease::Type>(n);
         return std::nullopt;
     }
     if (!v.is_string()) return std::nullopt;
     return Ease::TypeNamed(v.get<std::string>());
+}
+
+// The number as a float, or nothing when it is not a number or too large for a float.
+std::optional<float> floatOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return std::nullopt;
+    const double d = it->get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
 }
 
 }  // namespace
@@ -31,7 +44,8 @@ std::optional<ContentError> GameConfigurations::Load(const std::filesystem::path
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax errors: a number too large for a double is out_of_range.
         return ContentError{file, "", std::string("not valid JSON: ") + e.what()};
     }
     if (!root.is_object() || !root.contains("collisionData") || !root["collisionData"].is_array())
@@ -48,13 +62,13 @@ std::optional<ContentError> GameConfigurations::Load(const std::filesystem::path
             return ContentError{file, at + ".easeFunction",
                                 "must name an easing curve (or its number 0..30)"};
         step.easeFunction = *ease;
-        if (!s.contains("duration") || !s["duration"].is_number() ||
-            s["duration"].get<float>() <= 0.f)
+        const std::optional<float> duration = floatOf(s, "duration");
+        if (!duration || *duration <= 0.f)
             return ContentError{file, at + ".duration", "must be a number above 0"};
-        step.duration = s["duration"].get<float>();
-        if (!s.contains("offset") || !s["offset"].is_number())
-            return ContentError{file, at + ".offset", "must be a number"};
-        step.offset = s["offset"].get<float>();
+        step.duration = *duration;
+        const std::optional<float> offset = floatOf(s, "offset");
+        if (!offset) return ContentError{file, at + ".offset", "must be a number"};
+        step.offset = *offset;
         result.collisionData.push_back(step);
     }
     out = std::move(result);

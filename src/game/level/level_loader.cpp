@@ -1,6 +1,8 @@
 #include "game/level/level_loader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -36,7 +38,8 @@ json readJson(const std::filesystem::path& assets, const std::string& relative) 
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax errors: a number too large for a double is out_of_range.
         fail(relative, "", std::string("not valid JSON: ") + e.what());
     }
 }
@@ -62,7 +65,9 @@ int readInt(const std::string& file, const json& v, const std::string& field) {
 
 float readFloat(const std::string& file, const json& v, const std::string& field) {
     if (!v.is_number()) fail(file, field, "must be a number");
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) fail(file, field, "is out of range");
+    return static_cast<float>(d);
 }
 
 std::string readString(const std::string& file, const json& v, const std::string& field) {

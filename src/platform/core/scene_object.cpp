@@ -1,6 +1,7 @@
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -9,14 +10,39 @@
 namespace gridlock {
 
 namespace {
+// Handles to a component or child list as it was, so that hooks may add, destroy or re-parent
+// while the list is walked. The buffers are kept, one per nesting depth (a hook may switch
+// other objects on or off), so that switching objects does not allocate once warm.
 template <class T>
-std::vector<Ref<T>> snapshot(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<Ref<T>> refs;
-    refs.reserve(list.size());
-    for (const auto& p : list)
-        refs.emplace_back(p.get());
-    return refs;
-}
+class Snapshot {
+  public:
+    explicit Snapshot(const std::vector<std::unique_ptr<T>>& list) {
+        std::deque<std::vector<Ref<T>>>& buffers = pool();
+        if (buffers.size() == depth()) buffers.emplace_back();
+        refs_ = &buffers[depth()++];
+        refs_->clear();
+        for (const auto& p : list)
+            refs_->emplace_back(p.get());
+    }
+    ~Snapshot() { --depth(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    auto begin() { return refs_->begin(); }
+    auto end() { return refs_->end(); }
+
+  private:
+    // A deque, so that a deeper level added while an outer one is walked moves nothing.
+    static std::deque<std::vector<Ref<T>>>& pool() {
+        thread_local std::deque<std::vector<Ref<T>>> buffers;
+        return buffers;
+    }
+    static std::size_t& depth() {
+        thread_local std::size_t d = 0;
+        return d;
+    }
+    std::vector<Ref<T>>* refs_;
+};
 }  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
@@ -94,7 +120,7 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
         runDeactivationHooks();
     }
     // Hooks may have changed our state again; children follow whatever holds now.
-    for (Ref<SceneObject>& child : snapshot(children_))
+    for (Ref<SceneObject>& child : Snapshot(children_))
         if (child && child->parentObject() == this)
             child->updateActiveInHierarchy(activeInHierarchy_);
 }
@@ -112,14 +138,14 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::runActivationHooks() {
-    for (Ref<Component>& c : snapshot(components_)) {
+    for (Ref<Component>& c : Snapshot(components_)) {
         if (!activeInHierarchy_ || destroying_) return;
         if (c) c->activate();
     }
 }
 
 void SceneObject::runDeactivationHooks() {
-    for (Ref<Component>& c : snapshot(components_))
+    for (Ref<Component>& c : Snapshot(components_))
         if (c && c->live_) c->goDead();
 }
 

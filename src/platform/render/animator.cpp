@@ -31,8 +31,17 @@ int Animator::stringToHash(std::string_view name) {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    hashTriggers();
     triggers_.clear();
     enter(controller_ && !controller_->states.empty() ? 0 : -1, 0.f);
+}
+
+// Once per controller, so that a frame compares ids instead of hashing names.
+void Animator::hashTriggers() {
+    transitionTriggers_.clear();
+    if (!controller_) return;
+    for (const AnimatorTransition& t : controller_->transitions)
+        transitionTriggers_.push_back(t.trigger.empty() ? -1 : stringToHash(t.trigger));
 }
 
 void Animator::setTrigger(int id) {
@@ -81,13 +90,14 @@ bool Animator::takeTransition() {
     const AnimatorController* c = controller_.get();
     if (!c) return false;
     const AnimatorState* current = stateAt(c, state_);
-    for (const AnimatorTransition& t : c->transitions) {
+    for (std::size_t i = 0; i < c->transitions.size(); ++i) {
+        const AnimatorTransition& t = c->transitions[i];
         if (!t.from.empty() && (!current || current->name != t.from)) continue;
-        if (t.trigger.empty()) {
+        const int id = transitionTriggers_[i];
+        if (id < 0) {
             // An exit transition: only from a named state whose clip has run out.
             if (t.from.empty() || isPlaying()) continue;
         } else {
-            int id = stringToHash(t.trigger);
             if (!isTriggerSet(id)) continue;
             resetTrigger(id);
         }

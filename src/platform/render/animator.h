@@ -3,7 +3,8 @@
 // leaves a state (or any state) when its trigger is fired, or when the state's clip has
 // ended. Triggers stay set until a transition uses them (or resetTrigger), so a trigger
 // fired between frames is not lost. The game names triggers by string and usually keeps
-// the hashed id (Animator::stringToHash).
+// the hashed id (Animator::stringToHash). A controller is not changed once an animator has
+// it: the animator keeps the ids of its transitions' triggers.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,9 @@ class Animator : public Component {
   public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller)
-        : controller_(std::move(controller)) {}
+        : controller_(std::move(controller)) {
+        hashTriggers();
+    }
 
     static int stringToHash(std::string_view name);
 
@@ -70,9 +73,11 @@ class Animator : public Component {
     void enter(int state, float time);
     void applyPose();
     bool takeTransition();
+    void hashTriggers();
     Transform* resolve(const std::string& path);
 
     std::shared_ptr<const AnimatorController> controller_;
+    std::vector<int> transitionTriggers_;  // per transition: its trigger's id, -1 for none
     std::vector<int> triggers_;
     int state_ = -1;
     float stateTime_ = 0.f;

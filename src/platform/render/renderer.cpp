@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
+#include "platform/core/small_sort.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/frame_plan.h"
 #include "platform/render/image_codec.h"
@@ -36,6 +37,7 @@ struct SortItem {
     int overrides;
     float distance;
     MeshRenderer* renderer;
+    int order;  // place in the renderer list: keeps equally far transparent ones in order
 };
 
 // A soft round dot for particles without a texture of their own.
@@ -94,8 +96,10 @@ int uniformOverrides(const Material& material, const PropertyBlock& block,
 void buildBatches(std::vector<SortItem>& items, bool byDistance, FramePlan& plan,
                   std::vector<MeshBatch>& out) {
     if (byDistance) {
-        std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-            return a.distance > b.distance;
+        // Not std::stable_sort, which takes a buffer from the heap every frame.
+        std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+            if (a.distance != b.distance) return a.distance > b.distance;
+            return a.order < b.order;
         });
     } else {
         std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
@@ -249,8 +253,8 @@ void Renderer::plan() {
     }
 
     cameras.assign(Camera::all().begin(), Camera::all().end());
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    stableSortSmall(cameras.begin(), cameras.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 
     for (Camera* camera : cameras) {
         if (static_cast<std::size_t>(p.cameraCount) == p.cameras.size()) p.cameras.emplace_back();
@@ -268,6 +272,7 @@ void Renderer::plan() {
 
         opaque.clear();
         transparent.clear();
+        int order = 0;
         for (MeshRenderer* r : MeshRenderer::all()) {
             const auto& mesh = r->mesh();
             const auto& material = r->material();
@@ -280,7 +285,8 @@ void Renderer::plan() {
                           mesh.get(),
                           uniformOverrides(*material, r->propertyBlock(), p.overrideStore, scratch),
                           glm::length(b.center - c.position),
-                          r};
+                          r,
+                          order++};
             (material->shader()->blend() == BlendMode::Opaque ? opaque : transparent)
                 .push_back(item);
         }
@@ -310,7 +316,7 @@ void Renderer::plan() {
             if (!mesh || !material || !r->castsShadows() || mesh->indices().empty()) continue;
             if (material->shader()->blend() != BlendMode::Opaque) continue;
             // The shadow pass needs only geometry: batch by mesh alone.
-            opaque.push_back({nullptr, nullptr, mesh.get(), -1, 0.f, r});
+            opaque.push_back({nullptr, nullptr, mesh.get(), -1, 0.f, r, 0});
         }
         std::sort(opaque.begin(), opaque.end(),
                   [](const SortItem& a, const SortItem& b) { return a.mesh < b.mesh; });

@@ -1,5 +1,6 @@
 #include "platform/render/shader.h"
 
+#include <functional>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -10,8 +11,16 @@ namespace gridlock {
 
 namespace {
 
+// Looked up by string_view without making a string: names are asked for at run time.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
 struct PropertyNames {
-    std::unordered_map<std::string, int> ids;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
     std::vector<std::string> names;
 };
 
@@ -109,7 +118,7 @@ std::shared_ptr<Shader> Shader::find(std::string_view name) {
 
 int Shader::propertyToId(std::string_view name) {
     PropertyNames& n = propertyNames();
-    auto it = n.ids.find(std::string(name));
+    auto it = n.ids.find(name);
     if (it != n.ids.end()) return it->second;
     int id = static_cast<int>(n.names.size());
     n.names.emplace_back(name);

@@ -1,9 +1,9 @@
 #include "platform/ui/canvas_drawer.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/core/camera.h"
+#include "platform/core/small_sort.h"
 #include "platform/ui/canvas_walk.h"
 
 namespace gridlock {
@@ -31,7 +31,7 @@ void CanvasDrawer::drawWorld(const Camera& camera, DrawList& out) {
     for (Canvas* c : Canvas::roots())
         if (c->mode() == CanvasMode::WorldSpace && camera.seesLayer(c->object().layer()))
             order.emplace_back(glm::length(c->transform().position() - eye), c);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    stableSortSmall(order.begin(), order.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;
         return a.second->sortOrder() < b.second->sortOrder();
     });
@@ -44,8 +44,8 @@ void CanvasDrawer::drawScreen(DrawList& out) {
     order.clear();
     for (Canvas* c : Canvas::roots())
         if (c->mode() == CanvasMode::ScreenSpace) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    stableSortSmall(order.begin(), order.end(),
+                    [](Canvas* a, Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     for (Canvas* c : order) {
         c->refresh();
         drawCanvas(*c, true, out);

@@ -18,15 +18,24 @@ Text::Text(std::string text, float fontSize) : Text() {
 }
 
 void Text::setText(std::string text) {
+    if (text == text_) return;
     text_ = std::move(text);
+    linesValid_ = false;
 }
 
 void Text::setFontSize(float size) {
     fontSize_ = std::max(0.f, size);
+    linesValid_ = false;
+}
+
+void Text::setWrap(bool on) {
+    wrap_ = on;
+    linesValid_ = false;
 }
 
 void Text::setFont(std::shared_ptr<Font> font) {
     font_ = font ? std::move(font) : Font::defaultFont();
+    linesValid_ = false;
 }
 
 float Text::lineHeight() const {
@@ -44,8 +53,18 @@ float Text::measure(const std::u32string& s) const {
     return w;
 }
 
-std::vector<Text::Line> Text::layoutLines(float maxWidth) const {
-    std::vector<Line> lines;
+const std::vector<Text::Line>& Text::layoutLines(float maxWidth) const {
+    if (!linesValid_ || maxWidth != linesWidth_) {
+        layOut(maxWidth);
+        linesWidth_ = maxWidth;
+        linesValid_ = true;
+    }
+    return lines_;
+}
+
+void Text::layOut(float maxWidth) const {
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     std::u32string all = decodeUtf8(text_);
     std::size_t start = 0;
     while (start <= all.size()) {
@@ -83,7 +102,6 @@ std::vector<Text::Line> Text::layoutLines(float maxWidth) const {
         }
         start = end + 1;
     }
-    return lines;
 }
 
 glm::vec2 Text::preferredSize() const {
@@ -106,7 +124,7 @@ void Text::draw(GraphicOutput& out) {
     Color c = drawnColor(out.alpha);
     if (c.a <= 0.f) return;
     Rect r = node().rect();
-    std::vector<Line> lines = layoutLines(r.width);
+    const std::vector<Line>& lines = layoutLines(r.width);
     float scale = fontSize_ / Font::kBaseSize;
     float lh = lineHeight();
     float total = lh * static_cast<float>(lines.size());

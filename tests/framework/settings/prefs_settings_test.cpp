@@ -139,11 +139,18 @@ TEST(PrefsSettingsAsset, BadAssetsAreRefusedWithTheField) {
                                    {"key": "Volume", "type": "Float", "default": 1}]})",
                   "a.json: settings[1].key: \"Volume\" is listed twice"},
              Case{R"({"setting": []})", "a.json: settings: must be a list"},
+             Case{R"({"settings": [{"key": "Volume", "type": "Float", "default": 1e39}]})",
+                  "a.json: settings[0].default: must be a number"},
+             Case{R"({"settings": [{"key": "Volume", "type": "Int", "default": 4294967297}]})",
+                  "a.json: settings[0].default: must be a whole number"},
          }) {
         auto result = ParsePrefsSettingsAsset(c.text, "a.json");
         ASSERT_FALSE(result) << c.text;
         EXPECT_EQ(result.error(), c.error);
     }
+    auto huge = ParsePrefsSettingsAsset(R"({"settings": [1e400]})", "a.json");
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().rfind("a.json: not valid JSON", 0), 0u) << huge.error();
 }
 
 TEST(PrefsSettingsDateTime, TextFormRoundTrips) {
@@ -153,6 +160,14 @@ TEST(PrefsSettingsDateTime, TextFormRoundTrips) {
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, now);
     EXPECT_FALSE(PrefsSettings::ParseDateTime("yesterday"));
+}
+
+// The stored text may come from anywhere; the clock holds about 292 years either side of 1970.
+TEST(PrefsSettingsDateTime, DatesTheClockCannotHoldAreRefused) {
+    EXPECT_FALSE(PrefsSettings::ParseDateTime("0202-02-28 23:59:59"));
+    EXPECT_FALSE(PrefsSettings::ParseDateTime("9999-12-31 23:59:59"));
+    EXPECT_TRUE(PrefsSettings::ParseDateTime("1700-01-01 00:00:00"));
+    EXPECT_TRUE(PrefsSettings::ParseDateTime("2200-01-01 00:00:00"));
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(ModuleListLoader, BadListsAreRefusedWithTheFieldAndTheReason) {
     };
     const Case cases[] = {
         {"not JSON", R"({"initModules": [)", "modules.json: not valid JSON"},
+        {"past a double", R"({"initModules": [1e400]})", "modules.json: not valid JSON"},
         {"no list", R"({"modules": []})", "modules.json: initModules: must be a list of modules"},
         {"unknown class", R"({"initModules": [{"module": "MusicInitModule"}]})",
          "modules.json: initModules[0].module: \"MusicInitModule\" is not a start-up module"},

@@ -88,6 +88,22 @@ TEST(LevelLoader, BrokenOrMissingFilesAreReported) {
     ASSERT_TRUE(broken);
     EXPECT_NE(broken->reason.find("not valid JSON"), std::string::npos) << broken->message();
 
+    // Numbers beyond a double, and beyond a float where the loader keeps a float.
+    folder.write("levels/database.json", ContentFolder::database(R"(["l.json"])"));
+    folder.write("levels/l.json", R"({"size":[1e400,8],"movableObjects":[]})");
+    auto huge = LevelLoader::Load(folder.root(), db);
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->file, "levels/l.json");
+    EXPECT_NE(huge->reason.find("not valid JSON"), std::string::npos) << huge->message();
+    folder.write(
+        "levels/database.json",
+        R"({"movableObjects":[{"name":"c","shopIndex":0,"size":[1,2],"verticalOffset":1e39}],
+                     "obstacles":[],"levels":["l.json"]})");
+    auto wide = LevelLoader::Load(folder.root(), db);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->message(),
+              "levels/database.json: movableObjects[0].verticalOffset: is out of range");
+
     folder.write("levels/database.json", ContentFolder::database(R"(["../../etc/passwd"])"));
     auto escape = LevelLoader::Load(folder.root(), db);
     ASSERT_TRUE(escape);

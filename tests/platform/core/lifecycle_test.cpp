@@ -73,6 +73,38 @@ TEST(Lifecycle, InactiveObjectDefersCreationUntilActivated) {
     EXPECT_THAT(j, ElementsAre("c:created", "c:enabled", "c:disabled"));
 }
 
+// Switching an object on or off from inside another object's hooks nests the walks over
+// component and child lists; each walk must still reach every component of its own object.
+TEST(Lifecycle, HooksThatSwitchOtherObjectsReachEveryComponent) {
+    Journal j;  // outlives the harness, whose teardown still runs hooks
+    Harness h;
+    struct Switch : Component {
+        explicit Switch(SceneObject*& target) : other(target) {}
+        SceneObject*& other;
+        void onEnabled() override { other->setActive(true); }
+        void onDisabled() override { other->setActive(false); }
+    };
+    SceneObject* b = SceneObject::create("b");
+    b->setActive(false);
+    b->addComponent<Recorder>(j, "b1");
+    b->addComponent<Recorder>(j, "b2");
+    SceneObject* child = SceneObject::create("child", &b->transform());
+    child->addComponent<Recorder>(j, "c");
+    SceneObject* a = SceneObject::create("a");
+    a->setActive(false);
+    a->addComponent<Recorder>(j, "a1");
+    a->addComponent<Switch>(b);
+    a->addComponent<Recorder>(j, "a2");
+
+    a->setActive(true);
+    EXPECT_THAT(j, ElementsAre("a1:created", "a1:enabled", "b1:created", "b1:enabled", "b2:created",
+                               "b2:enabled", "c:created", "c:enabled", "a2:created", "a2:enabled"));
+    j.clear();
+    a->setActive(false);
+    EXPECT_THAT(
+        j, ElementsAre("a1:disabled", "b1:disabled", "b2:disabled", "c:disabled", "a2:disabled"));
+}
+
 TEST(Lifecycle, DisabledComponentIsCreatedButNotEnabled) {
     Journal j;  // outlives the harness, whose teardown still runs hooks
     Harness h;

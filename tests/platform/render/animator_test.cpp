@@ -75,6 +75,19 @@ TEST_F(AnimatorTest, TriggersWaitForATransitionThatUsesThem) {
     EXPECT_FALSE(animator->isTriggerSet(id));
 }
 
+TEST_F(AnimatorTest, ANewControllerAnswersToItsOwnTriggers) {
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"Idle", nullptr, 1.f}, {"Waved", nullptr, 1.f}};
+    c->transitions = {{"", "Wave Trigger", "Waved"}};
+    animator->setController(c);
+    animator->setTrigger("Has Fallen Trigger");  // the old controller's trigger
+    h.frames(2);
+    EXPECT_EQ(animator->currentState(), "Idle");
+    animator->setTrigger("Wave Trigger");
+    h.frames(1);
+    EXPECT_EQ(animator->currentState(), "Waved");
+}
+
 TEST_F(AnimatorTest, UnknownStateIsAnErrorAndChangesNothing) {
     animator->play("Nowhere");
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "[Animator]: Sign has no state \"Nowhere\""));

@@ -95,6 +95,31 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
     EXPECT_EQ(t->layoutLines(10.f).size(), 1u);
 }
 
+// The lines are kept between frames: each change that moves them must lay the text out again.
+TEST(TextLayout, LinesFollowEveryChangeThatMovesThem) {
+    testkit::Harness h;
+    SceneObject* o = SceneObject::create("Text");
+    o->addComponent<RectNode>();
+    Text* t = o->addComponent<Text>("one two three four", 40.f);
+    const float width = t->layoutLines(0.f).front().width * 0.6f;
+    const std::size_t lines = t->layoutLines(width).size();
+    ASSERT_GE(lines, 2u);
+    EXPECT_EQ(t->layoutLines(width).size(), lines);
+    t->setFontSize(20.f);
+    EXPECT_EQ(t->layoutLines(width).size(), 1u);
+    t->setFontSize(40.f);
+    EXPECT_EQ(t->layoutLines(width).size(), lines);
+    t->setWrap(false);
+    EXPECT_EQ(t->layoutLines(width).size(), 1u);
+    t->setWrap(true);
+    t->setText("one");
+    ASSERT_EQ(t->layoutLines(width).size(), 1u);
+    EXPECT_EQ(t->layoutLines(width).front().glyphs, U"one");
+    t->setText("one");  // the same text again keeps the lines
+    EXPECT_EQ(t->layoutLines(width).front().glyphs, U"one");
+    EXPECT_GT(t->layoutLines(width * 0.1f).size(), 1u);  // a new width, new lines
+}
+
 TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
     struct Case {
         std::string in;
