@@ -25,7 +25,9 @@ gridlock::Result<GameContent> LoadGameContent(const std::filesystem::path& asset
         return gridlock::Failure{std::string(kTutorialsFile) + ": " + tutorialsText.error()};
     auto tutorials = TutorialDatabase::Parse(tutorialsText.value(), kTutorialsFile, *database);
     if (!tutorials) return gridlock::Failure{tutorials.error()};
-    auto store = LoadStoreDatabase(assets, &StoreTemplate);
+    const StoreTemplates skins(*database);
+    auto store =
+        LoadStoreDatabase(assets, [&skins](const std::string& name) { return skins.Find(name); });
     if (!store) return gridlock::Failure{store.error()};
     return GameContent{std::move(database),
                        std::move(configurations),

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "content/store_content.h"
 #include "content/templates/store_templates.h"
+#include "game/level/level_loader.h"
 #include "game/level/skin_templates.h"
 #include "platform/core/asset_folder.h"
 #include "platform/core/log.h"
@@ -24,8 +26,23 @@ namespace {
 namespace fs = std::filesystem;
 using Store::ProductData;
 
+// The shipped store's templates, built for the shipped level database's kinds.
+class ShippedTemplates {
+  public:
+    ShippedTemplates() {
+        EXPECT_FALSE(LevelLoader::Load(gridlock::AssetFolder::root(), levels).has_value());
+        templates = std::make_unique<StoreTemplates>(levels);
+    }
+    TemplateLookup Lookup() const {
+        return [this](const std::string& name) { return templates->Find(name); };
+    }
+    LevelDatabase levels;
+    std::unique_ptr<StoreTemplates> templates;
+};
+
 TEST(StoreContent, TheShippedStoreSellsEveryTemplateItNames) {
-    auto loaded = LoadStoreDatabase(gridlock::AssetFolder::root(), &StoreTemplate);
+    const ShippedTemplates shipped;
+    auto loaded = LoadStoreDatabase(gridlock::AssetFolder::root(), shipped.Lookup());
     ASSERT_TRUE(loaded) << loaded.error();
     const Store::StoreDatabase& db = *loaded.value();
     ASSERT_EQ(db.tabs.size(), 2u);
@@ -49,15 +66,15 @@ TEST(StoreContent, TheShippedStoreSellsEveryTemplateItNames) {
             ++cars;
             const auto* skin = p.template_.data<CarProductBehavior>();
             ASSERT_NE(skin, nullptr);
-            for (int kind = 0; kind < 2; ++kind)
-                EXPECT_NE(skin->GetMovableObject(kind), nullptr) << kind;
+            for (const MovableObject& kind : shipped.levels.movableObjects)
+                EXPECT_NE(skin->GetMovableObject(kind.shopIndex), nullptr) << kind.name;
             EXPECT_TRUE(p.PreviewTemplate().valid());
         } else {
             ++environments;
             const auto* skin = p.template_.data<EnvironmentProductBehavior>();
             ASSERT_NE(skin, nullptr);
-            for (int kind = 0; kind < 4; ++kind)
-                EXPECT_NE(skin->GetObstacleObject(kind), nullptr) << kind;
+            for (const Obstacle& kind : shipped.levels.obstacles)
+                EXPECT_NE(skin->GetObstacleObject(kind.shopIndex), nullptr) << kind.name;
             EXPECT_TRUE(p.preview2DSprite);
         }
     }
@@ -198,6 +215,7 @@ TEST_F(StoreContentFiles, ADummyNeedsNoTemplateAndTheOptionalFieldsTakeTheirDefa
 // Damaged copies of the shipped file (bytes flipped, cut, dropped or doubled) never crash the
 // loader: each is refused naming the file, or loads a store whose every product is sound.
 TEST(StoreContent, DamagedCopiesOfTheShippedFileAreRefusedOrLoadSoundly) {
+    const ShippedTemplates skins;
     const fs::path root =
         fs::temp_directory_path() / ("gridlock-store-damaged-" + std::to_string(::getpid()));
     fs::create_directories(root / "store");
@@ -234,7 +252,7 @@ TEST(StoreContent, DamagedCopiesOfTheShippedFileAreRefusedOrLoadSoundly) {
             if (damaged.empty()) damaged = "{";
         }
         std::ofstream(root / kStoreDatabaseFile, std::ios::trunc | std::ios::binary) << damaged;
-        auto result = LoadStoreDatabase(root, &StoreTemplate);
+        auto result = LoadStoreDatabase(root, skins.Lookup());
         if (!result) {
             ++refused;
             EXPECT_EQ(result.error().rfind(kStoreDatabaseFile, 0), 0u) << result.error();

@@ -41,9 +41,10 @@ gridlock::Template CarTemplate(int length, const Skins::CarSkinDesign& skin) {
         });
 }
 
-std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin) {
+std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin,
+                                             const std::vector<int>& lengths) {
     std::vector<gridlock::Template> templates;
-    for (int length : kCarKindLengths)
+    for (int length : lengths)
         templates.push_back(CarTemplate(length, skin));
     return templates;
 }

@@ -15,11 +15,10 @@ namespace Kestrel::Content {
 inline constexpr float kCarAcceleration = 70.f;
 inline constexpr float kCarMaxSpeed = 18.f;
 
-// The lengths of the level database's car kinds, in shop-index order: a new kind is added
-// here, and every skin builds it (see car_skin_designs.h).
-inline constexpr int kCarKindLengths[] = {2, 3};
-
 gridlock::Template CarTemplate(int length, const Skins::CarSkinDesign& skin);
-std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin);
+// One template per car kind: `lengths` holds each kind's length in cells at its shop index.
+// A kind the level database adds is built by every skin (see car_skin_designs.h).
+std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin,
+                                             const std::vector<int>& lengths);
 
 }  // namespace Kestrel::Content

@@ -12,6 +12,7 @@
 #include "content/templates/obstacle_templates.h"
 #include "game/level/skin_templates.h"
 #include "platform/core/camera.h"
+#include "platform/core/log.h"
 #include "platform/ui/reference_scaler.h"
 #include "store/store_preview_3d.h"
 
@@ -21,19 +22,21 @@ using gridlock::SceneObject;
 
 namespace {
 
-gridlock::Template CarSkinTemplate(const Skins::CarSkinDesign& skin) {
+gridlock::Template CarSkinTemplate(const Skins::CarSkinDesign& skin,
+                                   const std::vector<int>& lengths) {
     gridlock::Template t("Car Skin " + skin.name, [](SceneObject&) {});
-    t.withData(CarProductBehavior{CarTemplates(skin)});
+    t.withData(CarProductBehavior{CarTemplates(skin, lengths)});
     return t;
 }
 
-// What the live preview turns: the skin's first car of each length side by side, models
-// only (no body, collider or controller).
-gridlock::Template CarShowcaseTemplate(const Skins::CarSkinDesign& skin) {
-    return gridlock::Template("Car Showcase " + skin.name, [&skin](SceneObject& root) {
-        float x = -0.62f * static_cast<float>(std::size(kCarKindLengths) - 1);
+// What the live preview turns: the skin's first car of each kind side by side, models only
+// (no body, collider or controller).
+gridlock::Template CarShowcaseTemplate(const Skins::CarSkinDesign& skin,
+                                       const std::vector<int>& lengths) {
+    return gridlock::Template("Car Showcase " + skin.name, [&skin, lengths](SceneObject& root) {
+        float x = -0.62f * static_cast<float>(lengths.size() - 1);
         int copy = 0;
-        for (int length : kCarKindLengths) {
+        for (int length : lengths) {
             SceneObject* slot =
                 Models::addChild(root, "Car " + std::to_string(length), {x, 0.f, 0.f});
             Models::BuildCar(*slot, Models::SkinCarLook(skin, length, copy++));
@@ -69,27 +72,38 @@ gridlock::Template CarPreviewRenderer() {
     });
 }
 
-const std::map<std::string, gridlock::Template>& Catalogue() {
-    static const std::map<std::string, gridlock::Template> all = [] {
-        std::map<std::string, gridlock::Template> m;
-        for (const Skins::CarSkinDesign& skin : Skins::CarSkinDesigns()) {
-            m.emplace("Car Skin " + skin.name, CarSkinTemplate(skin));
-            m.emplace("Car Showcase " + skin.name, CarShowcaseTemplate(skin));
-        }
-        for (const Skins::EnvironmentSkinDesign& look : Skins::EnvironmentSkinDesigns())
-            m.emplace("Environment " + look.name, EnvironmentSkinTemplate(look));
-        m.emplace(kCarPreviewRenderer, CarPreviewRenderer());
-        return m;
-    }();
-    return all;
-}
-
 }  // namespace
 
-const gridlock::Template* StoreTemplate(const std::string& name) {
-    const auto& all = Catalogue();
-    auto it = all.find(name);
-    return it == all.end() ? nullptr : &it->second;
+StoreTemplates::StoreTemplates(const LevelDatabase& levels) {
+    const std::vector<int> lengths = CarKindLengths(levels);
+    for (const Skins::CarSkinDesign& skin : Skins::CarSkinDesigns()) {
+        templates.emplace("Car Skin " + skin.name, CarSkinTemplate(skin, lengths));
+        templates.emplace("Car Showcase " + skin.name, CarShowcaseTemplate(skin, lengths));
+    }
+    for (const Skins::EnvironmentSkinDesign& look : Skins::EnvironmentSkinDesigns())
+        templates.emplace("Environment " + look.name, EnvironmentSkinTemplate(look));
+    templates.emplace(kCarPreviewRenderer, CarPreviewRenderer());
+}
+
+const gridlock::Template* StoreTemplates::Find(const std::string& name) const {
+    auto it = templates.find(name);
+    return it == templates.end() ? nullptr : &it->second;
+}
+
+std::vector<int> StoreTemplates::CarKindLengths(const LevelDatabase& levels) {
+    std::vector<int> lengths;
+    for (int i = 0; i < levels.MovableObjectsCount(); ++i) {
+        const MovableObject* kind = levels.GetMovableObject(i);
+        if (kind->shopIndex < 0 || kind->shopIndex >= kMaxShopIndex) {
+            gridlock::Log::error("[Store Module] The car kind \"" + kind->name +
+                                 "\" has a shop index past the skins' tables: no skin builds it");
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(kind->shopIndex);
+        if (lengths.size() <= index) lengths.resize(index + 1, 2);
+        lengths[index] = kind->Size().y;
+    }
+    return lengths;
 }
 
 }  // namespace Kestrel::Content
