@@ -2,6 +2,7 @@
 // and with the coins-for-an-ad button, and skin changes on the start screen, during play and
 // on the win screen.
 
+#include <algorithm>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -306,6 +307,31 @@ TEST(StoreFlow, ASkinPickedWhileASkippedLevelsCarsShrinkLeavesNoCarBehind) {
     gridlock::Engine::current().findComponents(active);
     EXPECT_EQ(active.size(), 3u);  // the new level's cars, no more
     EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 3);
+}
+
+// A car kind the level database adds (a four-cell truck at shop index 2) is built by every car
+// skin, in the skin's look for the nearest length it lists.
+TEST(StoreFlow, EveryCarSkinBuildsAKindTheDatabaseAdds) {
+    const std::string kinds =
+        R"("movableObjects": [{"name": "car2", "shopIndex": 0, "size": [1, 2]},
+                                        {"name": "car3", "shopIndex": 1, "size": [1, 3]},
+                                        {"name": "truck", "shopIndex": 2, "size": [1, 4]}],
+      "obstacles": [{"name": "cone", "shopIndex": 0, "size": [1, 1]}])";
+    GameRig rig({{"a.json", LevelText(6, 8, {{"truck", 0, 0, 0}, {"car2", 3, 3, 0}})}},
+                {gridlock::Screen::kDefaultWidth, gridlock::Screen::kDefaultHeight}, kinds);
+    rig.startLevel();
+    ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 2) << GameRig::state();
+    for (const Skins::CarSkinDesign& skin : Skins::CarSkinDesigns()) {
+        SCOPED_TRACE(skin.id);
+        Choose("car_" + skin.id);
+        const std::vector<std::string> meshes = CarMeshes();
+        ASSERT_EQ(meshes.size(), 2u);
+        std::vector<std::string> looks;  // the copies of a pool take the skin's shapes in turn
+        for (Skins::CarShape shape : skin.ShapesFor(4))
+            looks.push_back("Car 4/" + std::to_string(static_cast<int>(shape)));
+        EXPECT_NE(std::find(looks.begin(), looks.end(), meshes[0]), looks.end()) << meshes[0];
+        EXPECT_EQ(GameRig::state()["cars"][0]["cell"], nlohmann::json::array({0, 0}));
+    }
 }
 
 }  // namespace
