@@ -8,25 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include "content/game_start.h"
-#include "content/scenario_runner.h"
-#include "framework/save/save_controller.h"
-#include "platform/core/asset_folder.h"
-#include "platform/core/clock.h"
-#include "platform/core/engine.h"
+#include "headless_game.h"
+
 #include "platform/core/log.h"
-#include "platform/io/data_folder.h"
-#include "platform/io/preference_store.h"
-#include "platform/io/settings.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/renderer.h"
 #include "store/store_controller.h"
 #include "store/ui_store_page.h"
 
@@ -48,31 +38,17 @@ class StoreRig {
         root_ = fs::temp_directory_path() / ("gridlock-bench-store-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
-        gridlock::Settings::set("startup.gameSceneDelay", 0.f);
-        if (!gridlock::DataFolder::open((root_ / "data").string())) Die("no data folder");
-        if (!gridlock::Preferences::openInFolder(root_ / "data")) Die("no preference store");
-        engine_ = std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>());
-        renderer_ = gridlock::Renderer::createNull();
-        renderer_->install(*engine_);
-        physics_ = std::make_unique<gridlock::PhysicsWorld>();
-        if (auto started = Content::StartGame(*engine_); !started) Die(started.error());
-        ScenarioRunner start;
-        std::istringstream script("wait 3\ntap 360 640\nwait 3\n");
-        std::string error;
-        std::ostringstream out, err;
-        if (!start.Load(script, error) || start.Run(*engine_, out, err) != 0)
-            Die("the level did not start: " + err.str());
+        game_ = std::make_unique<bench::HeadlessGame>((root_ / "data").string(),
+                                                      "wait 3\ntap 360 640\nwait 3\n");
+        if (!game_->error().empty()) Die("the level did not start: " + game_->error());
     }
     ~StoreRig() {
-        SaveController::WaitForWrites();
-        physics_.reset();
-        engine_.reset();
-        gridlock::Preferences::close();
+        game_.reset();
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
-    void Frame() { engine_->frame(); }
+    void Frame() { game_->Frame(); }
     static Store::UIStorePage& Page() {
         Store::UIStorePage* page = Store::StoreController::StoreUI();
         if (!page) Die("the game has no store page");
@@ -100,9 +76,7 @@ class StoreRig {
 
   private:
     fs::path root_;
-    std::unique_ptr<gridlock::Engine> engine_;
-    std::unique_ptr<gridlock::Renderer> renderer_;
-    std::unique_ptr<gridlock::PhysicsWorld> physics_;
+    std::unique_ptr<bench::HeadlessGame> game_;
 };
 
 StoreRig& Rig() {

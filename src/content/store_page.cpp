@@ -3,6 +3,7 @@
 
 #include "content/store_page.h"
 
+#include "content/interface_node.h"
 #include "content/interface_picture.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui.h"
@@ -27,17 +28,6 @@ constexpr int kTabButtons = 2;
 
 const Color kPanelFrame = Color::hex(0xfff7e6);
 const Color kDark = Color::hex(0x3a2a12);
-
-gridlock::RectNode* Node(const std::string& name, Transform& parent, glm::vec2 anchor,
-                         glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
-    SceneObject* object = SceneObject::create(name, &parent);
-    auto* node = object->addComponent<gridlock::RectNode>();
-    node->setAnchors(anchor, anchor);
-    node->setPivot(pivot);
-    node->setSize(size);
-    node->setAnchoredPosition(position);
-    return node;
-}
 
 gridlock::Image* Picture(gridlock::RectNode& node, const std::string& file, bool takesTouches) {
     auto* image = node.object().addComponent<gridlock::Image>();
