@@ -1,7 +1,8 @@
 // The store page, headless on the shipped content (logic only: the null renderer draws
 // nothing): opening it the first time in a run (its cells, the preview renderer and the
 // showcase's meshes are built then), opening it again, and one engine frame of the game with
-// the page open and its live preview turning, against the same frame with the page closed.
+// the page open and its live preview turning, against the same frame with the page closed
+// (both count the heap allocations a frame makes).
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "headless_game.h"
 
 #include "platform/core/log.h"
@@ -108,17 +110,28 @@ void BM_OpenStoreAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStoreAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_GameFrameStoreClosed(benchmark::State& state) {
-    for (auto _ : state)
+// One frame, with the heap allocations it makes counted (a steady frame should make none).
+void CountedFrames(benchmark::State& state) {
+    std::uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = gridlock::bench::allocationCount();
         Rig().Frame();
+        allocations += gridlock::bench::allocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+void BM_GameFrameStoreClosed(benchmark::State& state) {
+    CountedFrames(state);
 }
 BENCHMARK(BM_GameFrameStoreClosed)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_GameFrameStoreOpen(benchmark::State& state) {
     Rig().Open();
     Rig().Settle();
-    for (auto _ : state)
-        Rig().Frame();
+    CountedFrames(state);
     Rig().Close();
 }
 BENCHMARK(BM_GameFrameStoreOpen)->Unit(benchmark::kMicrosecond)->Iterations(2000);

@@ -5,6 +5,9 @@
 
 #include "content/interface_node.h"
 #include "content/interface_picture.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/asset_folder.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui.h"
 #include "store/currency_cloud.h"
@@ -112,6 +115,14 @@ gridlock::Template StoreItemTemplate() {
         item->notAvailableCostColor = Color::hex(0xff5a5a);
         Connect(*item->button, *item, &Store::UIStoreItem::OnButtonClicked);
     });
+}
+
+// A sound of the assets folder; none (with the reason logged) when it cannot be read.
+gridlock::AudioClip::Ptr Sound(const std::string& file) {
+    auto clip = gridlock::AudioClip::load(gridlock::AssetFolder::path(file));
+    if (clip) return clip.value();
+    gridlock::Log::error("[Content]: " + clip.error());
+    return nullptr;
 }
 
 gridlock::Template CoinIconTemplate() {
@@ -235,6 +246,8 @@ Store::UIStorePage* BuildStorePage(UIController& controller) {
     coinCloud.name = "Coins";
     coinCloud.template_ = CoinIconTemplate();
     coinCloud.cloudRadius = 160.f;
+    coinCloud.appearAudioClip = Sound("sounds/pop_in.wav");
+    coinCloud.collectAudioClip = Sound("sounds/coin_ting.wav");
     cloud->floatingCloudCases.push_back(std::move(coinCloud));
     controller.currencyCloud = cloud;
     return store;

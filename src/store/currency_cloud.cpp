@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/audio/audio_controller.h"
 #include "framework/pools/pool_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -16,7 +17,7 @@ namespace Kestrel {
 
 CurrencyCloud* CurrencyCloud::currencyCloud = nullptr;
 std::unordered_map<int, CurrencyCloud::FloatingCloudCase*> CurrencyCloud::floatingCloudCasesLink;
-CurrencyCloud::ClipPlayer CurrencyCloud::clipPlayer;
+CurrencyCloud::ClipListener CurrencyCloud::clipListener;
 
 namespace {
 
@@ -47,7 +48,7 @@ void CurrencyCloud::FloatingCloudCase::Init() {
 void CurrencyCloud::ResetForTests() {
     currencyCloud = nullptr;
     floatingCloudCasesLink.clear();
-    clipPlayer = {};
+    clipListener = {};
 }
 
 void CurrencyCloud::Initialise() {
@@ -75,7 +76,9 @@ int CurrencyCloud::StringToHash(const std::string& cloudName) {
 }
 
 void CurrencyCloud::PlayClip(const gridlock::AudioClip::Ptr& clip, float pitch) {
-    if (clip && clipPlayer) clipPlayer(*clip, 1.f, pitch);
+    if (!clip) return;
+    if (clipListener) clipListener(*clip, 1.f, pitch);
+    AudioController::PlaySound(clip, 1.f, pitch);
 }
 
 void CurrencyCloud::SpawnCurrency(const std::string& key, gridlock::RectNode& sourceRect,

@@ -67,11 +67,11 @@ class CurrencyCloud final : public CurrencyCloudLink {
     static void FloatingText(const std::string& text, gridlock::RectNode& targetRect,
                              glm::vec3 position, float fontSize);
 
-    // SEAM: the cloud's sounds go here, to be played by the audio controller once it is
-    // built; until then nothing installs it and a clip is not played. Tests listen here.
-    using ClipPlayer =
+    // Told of every clip the clouds play, with its volume and pitch, as it is played (by the
+    // audio controller). Tests install it to hear the clouds; empty otherwise.
+    using ClipListener =
         std::function<void(const gridlock::AudioClip& clip, float volume, float pitch)>;
-    static ClipPlayer clipPlayer;
+    static ClipListener clipListener;
 
     static CurrencyCloud* Instance() { return currencyCloud; }
     static void ResetForTests();

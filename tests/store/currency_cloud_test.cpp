@@ -54,7 +54,8 @@ class CloudTest : public ::testing::Test {
         coins.cloudRadius = 120.f;
         cloud.floatingCloudCases.push_back(coins);
         cloud.Initialise();
-        CurrencyCloud::clipPlayer = [this](const gridlock::AudioClip&, float volume, float pitch) {
+        CurrencyCloud::clipListener = [this](const gridlock::AudioClip&, float volume,
+                                             float pitch) {
             EXPECT_FLOAT_EQ(volume, 1.f);
             pitches.push_back(pitch);
         };
