@@ -1,5 +1,7 @@
 #include "store/store_controller.h"
 
+#include <algorithm>
+
 #include "ads/ads_manager.h"
 #include "framework/save/save_controller.h"
 #include "framework/ui/ui_controller.h"

@@ -1,5 +1,7 @@
 #include "store/ui_store_page.h"
 
+#include <algorithm>
+
 #include "ads/ads_manager.h"
 #include "framework/pools/pool_manager.h"
 #include "framework/save/save_controller.h"
