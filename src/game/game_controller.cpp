@@ -39,6 +39,29 @@ const Kestrel::GameConfigurations& emptyConfigurations() {
     static const Kestrel::GameConfigurations c;
     return c;
 }
+
+// Saved counters that point outside the database (a damaged save, or one from a build with
+// more levels) would give an empty board that can never be won: the level is chosen as
+// advancing would have chosen it, the counter's own level while it is inside the database and
+// a random one past the last.
+void KeepSavedLevelInDatabase() {
+    const int count = GameController::LevelDatabase().LevelsCount();
+    if (count == 0) return;  // a scene without levels has nothing to choose from
+    if (GameController::CurrentLevelId() < 0) {
+        gridlock::Log::error("[GameController]: The saved level counter " +
+                             std::to_string(GameController::CurrentLevelId()) +
+                             " is negative; counting from the first level");
+        GameController::SetCurrentLevelId(0);
+    }
+    const int saved = GameController::ActualLevelId();
+    if (saved >= 0 && saved < count) return;
+    const int current = GameController::CurrentLevelId();
+    GameController::SetActualLevelId(current < count ? current
+                                                     : gridlock::Random::global().range(0, count));
+    gridlock::Log::error("[GameController]: The saved level " + std::to_string(saved) +
+                         " is not one of the " + std::to_string(count) + " levels; playing level " +
+                         std::to_string(GameController::ActualLevelId()));
+}
 }  // namespace
 
 RememberingHud& GameController::fallbackHud() {
@@ -104,6 +127,7 @@ void GameController::onFirstFrame() {
     if (UIGame* page = UIController::GetPage<UIGame>()) gameUI = page;
     Store::StoreController::Init();
     LevelController::Init();
+    KeepSavedLevelInDatabase();
     StartLevel(ActualLevelId(), true);
     StartStage = true;
     WinStage = false;

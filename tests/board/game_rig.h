@@ -45,11 +45,13 @@ inline const char* kKinds = R"("movableObjects": [{"name": "car2", "shopIndex": 
 class GameRig {
   public:
     // With no levels, the shipped ones; otherwise these level files (name -> text), in order.
-    // The game runs in a window of the given size (the screen takes its shape from it). The
-    // levels' database lists `kinds` (the shipped kinds unless given).
+    // The game runs in a window of the given size (the screen takes its shape from it).
+    // dataFiles (name -> bytes) are in the data folder before the game starts. The levels'
+    // database lists `kinds` (the shipped kinds unless given).
     explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {},
                      glm::ivec2 window = {gridlock::Screen::kDefaultWidth,
                                           gridlock::Screen::kDefaultHeight},
+                     const std::map<std::string, std::string>& dataFiles = {},
                      const std::string& kinds = kKinds) {
         // A fresh folder of its own: a crashed run may have left one under any fixed name.
         std::string folder = (fs::temp_directory_path() / "gridlock-game-XXXXXX").string();
@@ -57,6 +59,8 @@ class GameRig {
             ADD_FAILURE() << "cannot make a folder under " << fs::temp_directory_path();
         root_ = folder;
         fs::create_directories(root_ / "data");
+        for (const auto& [name, bytes] : dataFiles)
+            std::ofstream(root_ / "data" / name, std::ios::binary) << bytes;
         shippedAssets_ = gridlock::AssetFolder::root();
         fs::copy(shippedAssets_, root_ / "assets", fs::copy_options::recursive);
         if (!levels.empty()) {

@@ -318,7 +318,7 @@ TEST(StoreFlow, EveryCarSkinBuildsAKindTheDatabaseAdds) {
                                         {"name": "truck", "shopIndex": 2, "size": [1, 4]}],
       "obstacles": [{"name": "cone", "shopIndex": 0, "size": [1, 1]}])";
     GameRig rig({{"a.json", LevelText(6, 8, {{"truck", 0, 0, 0}, {"car2", 3, 3, 0}})}},
-                {gridlock::Screen::kDefaultWidth, gridlock::Screen::kDefaultHeight}, kinds);
+                {gridlock::Screen::kDefaultWidth, gridlock::Screen::kDefaultHeight}, {}, kinds);
     rig.startLevel();
     ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 2) << GameRig::state();
     for (const Skins::CarSkinDesign& skin : Skins::CarSkinDesigns()) {

@@ -42,13 +42,28 @@ class GlobalSave {
     void Flush();
 
     // The live object stored under the key, built from its stored text on first request, or a
-    // new one with the record's initial values. Null, with an error, when the key holds another
-    // record type or a text that does not read as T.
+    // new one with the record's initial values, also when the stored text does not read as T
+    // (see SourceFileToKeep). Null, with an error, when the key holds another record type.
+    // `name`, when known, names the object in errors.
     template <SaveRecord T>
-    T* GetSaveObject(std::int32_t hash);
+    T* GetSaveObject(std::int32_t hash, std::string_view name = {});
     template <SaveRecord T>
     T* GetSaveObject(std::string_view uniqueName) {
-        return GetSaveObject<T>(saveNameHash(uniqueName));
+        return GetSaveObject<T>(saveNameHash(uniqueName), uniqueName);
+    }
+
+    // The bytes of the file this save was read from, held for as long as a later request may
+    // find a stored text it cannot read.
+    void KeepSourceFile(std::string bytes) { sourceFile_ = std::move(bytes); }
+    // Those bytes, once a stored text in them was replaced by a fresh object: the next write
+    // of this save would lose the text, so the writer keeps them first and then calls
+    // SourceFileKept. Null otherwise.
+    const std::string* SourceFileToKeep() const {
+        return sourceFileNeeded_ && sourceFile_ ? &*sourceFile_ : nullptr;
+    }
+    void SourceFileKept() {
+        sourceFile_.reset();
+        sourceFileNeeded_ = false;
     }
 
     // Logs every container's key and live object, in list order.
@@ -80,12 +95,19 @@ class GlobalSave {
     SaveDateTime lastExitTime;
     float lastFlushTime = 0.f;
     float time_ = 0.f;
+    std::optional<std::string> sourceFile_;
+    bool sourceFileNeeded_ = false;
 };
 
 template <SaveRecord T>
-T* GlobalSave::GetSaveObject(std::int32_t hash) {
+T* GlobalSave::GetSaveObject(std::int32_t hash, std::string_view name) {
     for (const ContainerPtr& container : saveObjectsList) {
-        if (container->Hash() == hash) return container->Get<T>();
+        if (container->Hash() == hash) {
+            bool replaced = false;
+            T* object = container->Get<T>(name, replaced);
+            if (replaced) sourceFileNeeded_ = true;
+            return object;
+        }
     }
     auto object = std::make_shared<T>();
     T* raw = object.get();

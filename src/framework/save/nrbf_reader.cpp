@@ -1,13 +1,22 @@
+// Sections:
+//   Cursor       reading numbers and texts from the input, with the offset of any damage
+//   Objects      what the records hold, kept by kind; Slot and IdTable find them by id
+//   SaveDecoder  parse(): one pass over the records; resolve(): the save record from them
+//   decodeGlobalSave
+
 #include "framework/save/nrbf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <concepts>
+#include <cstring>
+#include <limits>
+#include <memory_resource>
 #include <new>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "framework/save/nrbf_format.h"
@@ -56,39 +65,28 @@ std::string quoted(std::string_view name) {
     return cat("\"", name.substr(0, cut), "...\"");
 }
 
+// A byte offset in the input; decodeGlobalSave refuses inputs that 32 bits cannot span.
+using Offset = std::uint32_t;
+
 class Cursor {
   public:
     explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::size_t pos() const { return pos_; }
+    Offset pos() const { return static_cast<Offset>(pos_); }
     std::size_t left() const { return bytes_.size() - pos_; }
 
     std::uint8_t u8(std::string_view what) {
         need(1, what);
         return bytes_[pos_++];
     }
-    std::uint32_t u32(std::string_view what) {
-        need(4, what);
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t{bytes_[pos_ + i]} << (8 * i);
-        pos_ += 4;
-        return v;
-    }
+    std::uint32_t u32(std::string_view what) { return little<std::uint32_t>(what); }
     std::int32_t i32(std::string_view what) { return static_cast<std::int32_t>(u32(what)); }
-    std::uint64_t u64(std::string_view what) {
-        need(8, what);
-        std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i)
-            v |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
-        pos_ += 8;
-        return v;
-    }
+    std::uint64_t u64(std::string_view what) { return little<std::uint64_t>(what); }
     float f32(std::string_view what) { return std::bit_cast<float>(u32(what)); }
 
     // A byte count in 7-bit groups (at most 5 bytes, at most 2^31-1), then that many bytes of
-    // UTF-8.
-    std::string text(std::string_view what) {
+    // UTF-8. The view points into the input.
+    std::string_view text(std::string_view what) {
         const std::size_t start = pos_;
         std::uint64_t length = 0;
         for (int i = 0;; ++i) {
@@ -106,7 +104,7 @@ class Cursor {
         std::size_t bad = findInvalidUtf8(raw);
         if (bad != std::string_view::npos) fail(pos_ + bad, cat(what, " is not valid UTF-8"));
         pos_ += length;
-        return std::string(raw);
+        return raw;
     }
 
   private:
@@ -117,6 +115,17 @@ class Cursor {
         }
     }
 
+    // Little-endian; compilers turn the loop into one load.
+    template <std::unsigned_integral T>
+    T little(std::string_view what) {
+        need(sizeof(T), what);
+        T v = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<T>(T{bytes_[pos_ + i]} << (8 * i));
+        pos_ += sizeof(T);
+        return v;
+    }
+
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
@@ -124,14 +133,19 @@ class Cursor {
 // A member value or array item that names another object; id 0 is null.
 struct Ref {
     std::int32_t id = 0;
-    std::size_t offset = 0;  // where the record holding it starts
+    Offset offset = 0;  // where the record holding it starts
     bool isNull() const { return id == 0; }
 };
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoLayout = static_cast<std::uint32_t>(-1);
+
 struct ClassLayout {
-    KnownClass known;
-    std::vector<std::size_t> fields;  // field number of each member, in stream order
-    std::int32_t libraryId = 0;       // 0 for a system-class record
+    KnownClass known = KnownClass::GlobalSave;
+    std::array<std::uint8_t, 8> fields{};  // field number of each member, in stream order
+    std::uint8_t count = 0;
+    std::int32_t libraryId = 0;  // 0 for a system-class record
+    std::span<const std::uint8_t> inOrder() const { return {fields.data(), count}; }
 };
 
 struct RootObject {
@@ -145,49 +159,118 @@ struct ContainerObject {
     std::int32_t hash = 0;
     Ref json;
     bool restored = false;
+    std::size_t tableIndex = kNone;  // its index in the result, once an array refers to it
 };
 struct ListObject {
     Ref items;
     std::int32_t size = 0;
     std::int32_t version = 0;
-    std::size_t sizeOffset = 0;
+    Offset sizeOffset = 0;
 };
 // Items as read: a reference, or a run of nulls. Kept in runs so that memory follows the bytes
 // read, not the length a record claims.
 struct ArrayRun {
     Ref item;
     std::int32_t nulls = 0;
-    std::size_t offset = 0;
+    Offset offset = 0;
 };
 struct ArrayObject {
     std::int32_t length = 0;
-    std::vector<ArrayRun> runs;
+    std::pmr::vector<ArrayRun> runs;
 };
 struct StringObject {
-    std::string text;
-};
-using Object = std::variant<RootObject, ContainerObject, ListObject, ArrayObject, StringObject>;
-
-struct Entry {
-    std::int32_t id;
-    std::size_t offset;
-    Object object;
+    std::string_view text;              // into the input
+    std::optional<std::size_t> holder;  // the first text that took it, once resolved
 };
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// What an id names: a library or an object of one of the save file's kinds, by its place in
+// the list of its kind.
+enum class Kind : std::uint8_t { None, Library, Root, Container, List, Array, String };
 
-const char* className(const Object& object) {
-    switch (object.index()) {
-        case 0:
+// Offsets fit in 32 bits: decodeGlobalSave refuses larger inputs.
+struct Slot {
+    std::uint32_t index = 0;
+    std::uint32_t layout = kNoLayout;  // a class record with member types: its layout
+    Offset idOffset = 0;               // where the defining record's id sits
+    Kind kind = Kind::None;
+};
+
+// Ids to slots. The runtime numbers its records upwards from 1, one number per reference at
+// most, so ids live in a plain array indexed by id; an id beyond what the file's size or the
+// number of ids defined so far allow (only a made-up or damaged file has one) goes to a hash
+// table instead, so that a few bytes can never claim a large array.
+class IdTable {
+  public:
+    IdTable(std::size_t fileBytes, std::pmr::memory_resource* memory)
+        : denseLimit_(fileBytes / 8 + 64), dense_(memory), sparse_(memory) {}
+
+    const Slot* find(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) < dense_.size()) {
+            const Slot& slot = dense_[static_cast<std::size_t>(id)];
+            if (slot.kind != Kind::None) return &slot;
+        }
+        return findSparse(id);
+    }
+
+    // Defines a positive id; returns the slot it already had, or null.
+    const Slot* define(std::int32_t id, const Slot& slot) {
+        const auto at = static_cast<std::size_t>(id);
+        if (at < dense_.size()) {
+            Slot& place = dense_[at];
+            if (place.kind != Kind::None) return &place;
+            if (const Slot* earlier = findSparse(id)) return earlier;
+            place = slot;
+            ++defined_;
+            return nullptr;
+        }
+        if (const Slot* earlier = findSparse(id)) return earlier;
+        ++defined_;
+        const std::size_t limit = std::max(2 * defined_ + 64, denseLimit_);
+        if (at < limit) {
+            dense_.resize(std::min(std::max(at + 1, 2 * dense_.size()), limit));
+            dense_[at] = slot;
+        } else {
+            sparse_.emplace(id, slot);
+        }
+        return nullptr;
+    }
+
+  private:
+    const Slot* findSparse(std::int32_t id) const {
+        if (sparse_.empty()) return nullptr;
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : &it->second;
+    }
+
+    std::size_t denseLimit_;
+    std::pmr::vector<Slot> dense_;
+    std::pmr::unordered_map<std::int32_t, Slot> sparse_;
+    std::size_t defined_ = 0;
+};
+
+const char* className(Kind kind) {
+    switch (kind) {
+        case Kind::Root:
             return "a Kestrel.GlobalSave";
-        case 1:
+        case Kind::Container:
             return "a Kestrel.SavedDataContainer";
-        case 2:
+        case Kind::List:
             return "a list";
-        case 3:
+        case Kind::Array:
             return "an array";
         default:
             return "a string";
+    }
+}
+
+Kind kindOf(KnownClass known) {
+    switch (known) {
+        case KnownClass::GlobalSave:
+            return Kind::Root;
+        case KnownClass::Container:
+            return Kind::Container;
+        default:
+            return Kind::List;
     }
 }
 
@@ -215,12 +298,9 @@ std::span<const MemberLayout> schemaOf(KnownClass known) {
 
 class SaveDecoder {
   public:
-    explicit SaveDecoder(std::span<const std::uint8_t> bytes) : in_(bytes) {
-        // A save object and its text take 40 bytes or more; a guess from the size saves regrowing.
-        const std::size_t guess = std::min<std::size_t>(bytes.size() / 40, 1 << 16);
-        objects_.reserve(guess);
-        definitions_.reserve(guess);
-    }
+    explicit SaveDecoder(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+    SaveDecoder(const SaveDecoder&) = delete;
+    SaveDecoder& operator=(const SaveDecoder&) = delete;
 
     void parse() {
         parseHeader();
@@ -233,25 +313,24 @@ class SaveDecoder {
                     parseLibrary();
                     break;
                 case RecordType::ClassWithMembersAndTypes:
-                    parseClass(offset, true);
+                    parseClass(true);
                     break;
                 case RecordType::SystemClassWithMembersAndTypes:
-                    parseClass(offset, false);
+                    parseClass(false);
                     break;
                 case RecordType::ClassWithId:
-                    parseClassWithId(offset);
+                    parseClassWithId();
                     break;
                 case RecordType::BinaryObjectString:
-                    parseString(offset);
+                    parseString();
                     break;
                 case RecordType::BinaryArray:
-                    parseArray(offset);
+                    parseArray();
                     break;
                 case RecordType::MessageEnd:
                     if (in_.left() > 0) {
                         fail(in_.pos(), cat(in_.left(), " bytes follow the end record"));
                     }
-                    buildIndex();
                     return;
                 default:
                     rejectRecord(offset, type);
@@ -261,33 +340,33 @@ class SaveDecoder {
 
     GlobalSaveData resolve() {
         for (const Ref& ref : references_) {
-            if (position(ref.id) == kNone) {
+            if (!findObject(ref.id)) {
                 fail(ref.offset, cat("reference to object ", ref.id, ", which no record defines"));
             }
         }
-        const std::size_t rootAt = position(rootId_);
-        if (rootAt == kNone) {
+        const Slot* rootSlot = findObject(rootId_);
+        if (rootSlot == nullptr) {
             fail(1, cat("the root object ", rootId_, " is not defined by any record"));
         }
-        const auto* root = std::get_if<RootObject>(&objects_[rootAt].object);
-        if (root == nullptr) {
-            fail(1, cat("the root object ", rootId_, " is ", className(objects_[rootAt].object),
+        if (rootSlot->kind != Kind::Root) {
+            fail(1, cat("the root object ", rootId_, " is ", className(rootSlot->kind),
                         ", not a Kestrel.GlobalSave"));
         }
-        tableIndex_.assign(objects_.size(), kNone);
-        textHolder_.assign(objects_.size(), std::nullopt);
-        if (auto lib = libraries_.find(root->libraryId); lib != libraries_.end()) {
-            libraryName_ = lib->second;
+        const RootObject& root = roots_[rootSlot->index];
+        const Slot* library = ids_.find(root.libraryId);
+        if (library != nullptr && library->kind == Kind::Library) {
+            libraryName_ = std::string(libraries_[library->index]);
         }
 
-        data_.buildId = text(root->buildId, kBuildIdText, 0, nullptr);
-        data_.levelId = root->levelId;
-        data_.gameTime = root->gameTime;
-        data_.lastExitTime = SaveDateTime{root->lastExitTime};
-        data_.lastFlushTime = root->lastFlushTime;
-        data_.time = root->time;
-        if (!root->saveObjects.isNull()) resolveArray(root->saveObjects);
-        if (!root->list.isNull()) resolveList(root->list, root->saveObjects);
+        data_.containers.reserve(containers_.size());
+        data_.buildId = text(root.buildId, kBuildIdText, 0, nullptr);
+        data_.levelId = root.levelId;
+        data_.gameTime = root.gameTime;
+        data_.lastExitTime = SaveDateTime{root.lastExitTime};
+        data_.lastFlushTime = root.lastFlushTime;
+        data_.time = root.time;
+        if (!root.saveObjects.isNull()) resolveArray(root.saveObjects);
+        if (!root.list.isNull()) resolveList(root.list, root.saveObjects);
         return std::move(data_);
     }
 
@@ -338,65 +417,55 @@ class SaveDecoder {
         }
     }
 
-    // Ids are checked for uniqueness once the whole stream is read (see buildIndex).
-    void define(std::int32_t id, std::size_t offset, std::string_view what) {
-        if (id <= 0) fail(offset, cat(what, " id ", id, " is not positive"));
-        definitions_.emplace_back(id, offset);
-    }
-
-    // Sorted ids for lookups, and the check that no id is defined twice.
-    void buildIndex() {
-        std::sort(definitions_.begin(), definitions_.end());
-        for (std::size_t i = 1; i < definitions_.size(); ++i) {
-            if (definitions_[i].first == definitions_[i - 1].first) {
-                fail(definitions_[i].second,
-                     cat("id ", definitions_[i].first, " is defined twice (first at byte ",
-                         definitions_[i - 1].second, ")"));
-            }
+    // Gives the id to the next object of the kind (or the next library); ids are unique over
+    // the whole stream.
+    void define(std::int32_t id, Offset idOffset, std::string_view what, Kind kind,
+                std::size_t index, std::uint32_t layout = kNoLayout) {
+        if (id <= 0) fail(idOffset, cat(what, " id ", id, " is not positive"));
+        Slot slot{static_cast<std::uint32_t>(index), layout, idOffset, kind};
+        if (const Slot* earlier = ids_.define(id, slot)) {
+            fail(idOffset,
+                 cat("id ", id, " is defined twice (first at byte ", earlier->idOffset, ")"));
         }
-        index_.reserve(objects_.size());
-        for (std::size_t i = 0; i < objects_.size(); ++i)
-            index_.emplace_back(objects_[i].id, i);
-        std::sort(index_.begin(), index_.end());
     }
 
-    // Where the object with this id sits in objects_, or kNone.
-    std::size_t position(std::int32_t id) const {
-        auto it =
-            std::lower_bound(index_.begin(), index_.end(), std::make_pair(id, std::size_t{0}));
-        return it != index_.end() && it->first == id ? it->second : kNone;
+    // The object an id names; libraries are not objects.
+    const Slot* findObject(std::int32_t id) const {
+        const Slot* slot = ids_.find(id);
+        return slot != nullptr && slot->kind != Kind::Library ? slot : nullptr;
     }
 
     void requireLibrary(std::int32_t id, std::size_t offset) {
-        if (!libraries_.contains(id)) {
+        const Slot* slot = ids_.find(id);
+        if (slot == nullptr || slot->kind != Kind::Library) {
             fail(offset, cat("library id ", id, " names no earlier library record"));
         }
     }
 
     void parseLibrary() {
-        const std::size_t idOffset = in_.pos();
+        const Offset idOffset = in_.pos();
         std::int32_t id = in_.i32("library record");
-        std::string name = in_.text("library name");
-        define(id, idOffset, "library");
-        libraries_.emplace(id, std::move(name));
+        std::string_view name = in_.text("library name");
+        define(id, idOffset, "library", Kind::Library, libraries_.size());
+        libraries_.emplace_back(name);
     }
 
-    std::int32_t parseString(std::size_t offset) {
-        const std::size_t idOffset = in_.pos();
+    std::int32_t parseString() {
+        const Offset idOffset = in_.pos();
         std::int32_t id = in_.i32("string record");
-        std::string text = in_.text("string");
-        define(id, idOffset, "string");
-        objects_.push_back(Entry{id, offset, StringObject{std::move(text)}});
+        std::string_view text = in_.text("string");
+        define(id, idOffset, "string", Kind::String, strings_.size());
+        strings_.push_back(StringObject{text, std::nullopt});
         return id;
     }
 
     // Class records carry their member names and types; both must be the save file's own.
-    void parseClass(std::size_t offset, bool withLibrary) {
-        const std::size_t idOffset = in_.pos();
+    void parseClass(bool withLibrary) {
+        const Offset idOffset = in_.pos();
         std::int32_t id = in_.i32("class record");
         const std::size_t nameOffset = in_.pos();
-        std::string name = in_.text("class name");
-        ClassLayout layout{KnownClass::GlobalSave, {}, 0};
+        std::string_view name = in_.text("class name");
+        ClassLayout layout;
         if (name == nrbf::kGlobalSaveClass) {
             layout.known = KnownClass::GlobalSave;
         } else if (name == nrbf::kContainerClass) {
@@ -414,10 +483,10 @@ class SaveDecoder {
         if (count < 0 || static_cast<std::size_t>(count) != schema.size()) {
             fail(countOffset, cat(cls, " has ", count, " members, expected ", schema.size()));
         }
-        std::vector<bool> seen(schema.size(), false);
+        std::array<bool, 8> seen{};
         for (std::int32_t i = 0; i < count; ++i) {
             const std::size_t memberOffset = in_.pos();
-            std::string member = in_.text("member name");
+            std::string_view member = in_.text("member name");
             std::size_t field = 0;
             while (field < schema.size() && schema[field].name != member)
                 ++field;
@@ -426,9 +495,9 @@ class SaveDecoder {
             }
             if (seen[field]) fail(memberOffset, cat("member ", quoted(member), " appears twice"));
             seen[field] = true;
-            layout.fields.push_back(field);
+            layout.fields[layout.count++] = static_cast<std::uint8_t>(field);
         }
-        for (std::size_t field : layout.fields) {
+        for (std::size_t field : layout.inOrder()) {
             const std::size_t typeOffset = in_.pos();
             std::uint8_t type = in_.u8("member types");
             if (type > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
@@ -440,16 +509,16 @@ class SaveDecoder {
                          ", expected ", static_cast<std::uint8_t>(schema[field].type)));
             }
         }
-        for (std::size_t field : layout.fields)
+        for (std::size_t field : layout.inOrder())
             parseTypeInfo(schema[field], cls);
         if (withLibrary) {
             const std::size_t libraryOffset = in_.pos();
             layout.libraryId = in_.i32("library id");
             requireLibrary(layout.libraryId, libraryOffset);
         }
-        define(id, idOffset, "object");
-        layouts_.emplace(id, layout);
-        parseValues(id, offset, layout);
+        const auto layoutIndex = static_cast<std::uint32_t>(layouts_.size());
+        layouts_.push_back(layout);
+        parseValues(id, idOffset, layoutIndex, true);
     }
 
     void parseTypeInfo(const MemberLayout& member, std::string_view cls) {
@@ -468,7 +537,7 @@ class SaveDecoder {
                 break;
             }
             case BinaryType::SystemClass: {
-                std::string type = in_.text("member type name");
+                std::string_view type = in_.text("member type name");
                 if (!type.starts_with(member.typeName)) {
                     fail(offset, cat("member ", member.name, " of ", cls, " has type ",
                                      quoted(type), ", expected ", quoted(member.typeName)));
@@ -476,7 +545,7 @@ class SaveDecoder {
                 break;
             }
             case BinaryType::Class: {
-                std::string type = in_.text("member type name");
+                std::string_view type = in_.text("member type name");
                 if (type != member.typeName) {
                     fail(offset, cat("member ", member.name, " of ", cls, " has type ",
                                      quoted(type), ", expected ", quoted(member.typeName)));
@@ -490,28 +559,27 @@ class SaveDecoder {
         }
     }
 
-    void parseClassWithId(std::size_t offset) {
-        const std::size_t idOffset = in_.pos();
+    void parseClassWithId() {
+        const Offset idOffset = in_.pos();
         std::int32_t id = in_.i32("class record");
         const std::size_t metadataOffset = in_.pos();
         std::int32_t metadataId = in_.i32("metadata id");
-        auto it = layouts_.find(metadataId);
-        if (it == layouts_.end()) {
+        const Slot* metadata = ids_.find(metadataId);
+        if (metadata == nullptr || metadata->layout == kNoLayout) {
             fail(metadataOffset, cat("metadata id ", metadataId,
                                      " names no earlier class record with member types"));
         }
-        define(id, idOffset, "object");
-        parseValues(id, offset, it->second);  // layouts_ does not change while values are read
+        parseValues(id, idOffset, metadata->layout, false);
     }
 
     // A string, class or array member: a string record in place, a reference or null.
     Ref reference(bool allowString, std::string_view member) {
-        const std::size_t offset = in_.pos();
+        const Offset offset = in_.pos();
         const std::uint8_t type = in_.u8(member);
         switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryObjectString:
                 if (!allowString) fail(offset, cat("member ", member, " holds a string"));
-                return Ref{parseString(offset), offset};
+                return Ref{parseString(), offset};
             case RecordType::MemberReference:
                 return referenceId(offset);
             case RecordType::ObjectNull:
@@ -522,8 +590,8 @@ class SaveDecoder {
         }
     }
 
-    Ref referenceId(std::size_t offset) {
-        const std::size_t idOffset = in_.pos();
+    Ref referenceId(Offset offset) {
+        const Offset idOffset = in_.pos();
         std::int32_t id = in_.i32("reference");
         if (id <= 0) fail(idOffset, cat("reference to id ", id, ", which is not positive"));
         Ref ref{id, offset};
@@ -538,12 +606,19 @@ class SaveDecoder {
         return value == 1;
     }
 
-    void parseValues(std::int32_t id, std::size_t offset, const ClassLayout& layout) {
-        switch (layout.known) {
-            case KnownClass::GlobalSave: {
+    // The values of a class record laid out by layouts_[layoutIndex], its own layout or that of
+    // an earlier record. The object is defined once its members are known and before its
+    // values, which may hold strings with ids of their own.
+    void parseValues(std::int32_t id, Offset idOffset, std::uint32_t layoutIndex, bool ownsLayout) {
+        const std::uint32_t ownLayout = ownsLayout ? layoutIndex : kNoLayout;
+        const ClassLayout& layout = layouts_[layoutIndex];  // layouts_ does not grow in here
+        const Kind kind = kindOf(layout.known);
+        switch (kind) {
+            case Kind::Root: {
+                define(id, idOffset, "object", kind, roots_.size(), ownLayout);
                 RootObject r;
                 r.libraryId = layout.libraryId;
-                for (std::size_t field : layout.fields) {
+                for (std::size_t field : layout.inOrder()) {
                     std::string_view name = nrbf::kGlobalSaveMembers[field].name;
                     switch (field) {
                         case nrbf::kBuildIdField:
@@ -572,12 +647,13 @@ class SaveDecoder {
                             break;
                     }
                 }
-                objects_.push_back(Entry{id, offset, r});
+                roots_.push_back(r);
                 break;
             }
-            case KnownClass::Container: {
+            case Kind::Container: {
+                define(id, idOffset, "object", kind, containers_.size(), ownLayout);
                 ContainerObject c;
-                for (std::size_t field : layout.fields) {
+                for (std::size_t field : layout.inOrder()) {
                     std::string_view name = nrbf::kContainerMembers[field].name;
                     switch (field) {
                         case nrbf::kHashField:
@@ -591,12 +667,13 @@ class SaveDecoder {
                             break;
                     }
                 }
-                objects_.push_back(Entry{id, offset, c});
+                containers_.push_back(c);
                 break;
             }
-            case KnownClass::List: {
+            default: {
+                define(id, idOffset, "object", kind, lists_.size(), ownLayout);
                 ListObject l;
-                for (std::size_t field : layout.fields) {
+                for (std::size_t field : layout.inOrder()) {
                     std::string_view name = nrbf::kListMembers[field].name;
                     switch (field) {
                         case nrbf::kItemsField:
@@ -611,14 +688,14 @@ class SaveDecoder {
                             break;
                     }
                 }
-                objects_.push_back(Entry{id, offset, l});
+                lists_.push_back(l);
                 break;
             }
         }
     }
 
-    void parseArray(std::size_t offset) {
-        const std::size_t idOffset = in_.pos();
+    void parseArray() {
+        const Offset idOffset = in_.pos();
         std::int32_t id = in_.i32("array record");
         const std::size_t kindOffset = in_.pos();
         std::uint8_t kind = in_.u8("array kind");
@@ -638,20 +715,21 @@ class SaveDecoder {
             fail(typeOffset, cat("array item binary type ", itemType, ", expected 4 (a class)"));
         }
         const std::size_t nameOffset = in_.pos();
-        std::string itemClass = in_.text("array item type name");
+        std::string_view itemClass = in_.text("array item type name");
         if (itemClass != nrbf::kContainerClass) {
             fail(nameOffset,
                  cat("array of ", quoted(itemClass), ", expected ", quoted(nrbf::kContainerClass)));
         }
         const std::size_t libraryOffset = in_.pos();
         requireLibrary(in_.i32("library id"), libraryOffset);
-        define(id, idOffset, "array");
+        define(id, idOffset, "array", Kind::Array, arrays_.size());
 
-        ArrayObject array;
-        array.length = length;
+        ArrayObject array{length, std::pmr::vector<ArrayRun>(&arena_)};
+        // Each reference takes 5 bytes: no more runs than that fit in what is left.
+        array.runs.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), in_.left() / 5));
         std::int32_t filled = 0;
         while (filled < length) {
-            const std::size_t itemOffset = in_.pos();
+            const Offset itemOffset = in_.pos();
             const std::uint8_t type = in_.u8("array items");
             std::int32_t nulls = 0;
             switch (static_cast<RecordType>(type)) {
@@ -686,31 +764,26 @@ class SaveDecoder {
             }
             filled += nulls;
         }
-        objects_.push_back(Entry{id, offset, std::move(array)});
+        arrays_.push_back(std::move(array));
     }
 
-    // The object a reference names, which must be a T; `what` says where the reference sits.
-    template <typename T>
-    const T& objectAt(const Ref& ref, std::string_view what, std::string_view expected) {
-        const T* object = find<T>(ref);
-        if (object == nullptr) wrongObject(ref, what, expected);
-        return *object;
-    }
-
-    template <typename T>
-    T* find(const Ref& ref) {
-        std::size_t at = position(ref.id);
-        return at == kNone ? nullptr : std::get_if<T>(&objects_[at].object);
+    // The slot of the object a reference names, which must be of the kind; `what` says where
+    // the reference sits.
+    const Slot& objectAt(const Ref& ref, Kind kind, std::string_view what,
+                         std::string_view expected) const {
+        const Slot* slot = findObject(ref.id);
+        if (slot == nullptr || slot->kind != kind) wrongObject(ref, what, expected);
+        return *slot;
     }
 
     [[noreturn]] void wrongObject(const Ref& ref, std::string_view what,
                                   std::string_view expected) const {
-        std::size_t at = position(ref.id);
-        if (at == kNone) {
+        const Slot* slot = findObject(ref.id);
+        if (slot == nullptr) {
             fail(ref.offset, cat("reference to object ", ref.id, ", which no record defines"));
         }
         fail(ref.offset, cat(what, " refers to object ", ref.id, ", which is ",
-                             className(objects_[at].object), ", not ", expected));
+                             className(slot->kind), ", not ", expected));
     }
 
     // A text member of the root (owner 0) or of container `owner`. The first holder of a text
@@ -718,45 +791,44 @@ class SaveDecoder {
     std::optional<std::string> text(const Ref& ref, std::size_t holder, std::int32_t owner,
                                     std::optional<std::size_t>* sameAs) {
         if (ref.isNull()) return std::nullopt;
-        const std::size_t at = position(ref.id);
-        StringObject* s = at == kNone ? nullptr : std::get_if<StringObject>(&objects_[at].object);
-        if (s == nullptr) {
+        const Slot* slot = findObject(ref.id);
+        if (slot == nullptr || slot->kind != Kind::String) {
             wrongObject(ref, owner == 0 ? std::string("buildId") : cat("json of container ", owner),
                         "a string");
         }
+        StringObject& s = strings_[slot->index];
         // A text met before has been handed to its first holder; copy it from there.
-        if (const std::optional<std::size_t> first = textHolder_[at]) {
-            if (sameAs != nullptr) *sameAs = *first;
-            return *first == kBuildIdText ? data_.buildId : data_.containers[*first].json;
+        if (s.holder) {
+            if (sameAs != nullptr) *sameAs = *s.holder;
+            return *s.holder == kBuildIdText ? data_.buildId : data_.containers[*s.holder].json;
         }
         // Empty texts are one shared object in the runtime anyway; only others are linked.
-        if (s->text.empty()) return std::string();
-        textHolder_[at] = holder;
-        return std::move(s->text);
+        if (!s.text.empty()) s.holder = holder;
+        return std::string(s.text);
     }
 
     // A container by reference from slot `item` of an array; the first time it is met it gets
     // the next table index. Messages are built only on failure: this runs for every slot.
     std::size_t container(const Ref& ref, std::string_view array, std::size_t item) {
-        const std::size_t at = position(ref.id);
-        if (at != kNone && tableIndex_[at] != kNone) return tableIndex_[at];
-        const ContainerObject* c =
-            at == kNone ? nullptr : std::get_if<ContainerObject>(&objects_[at].object);
-        if (c == nullptr) {
+        const Slot* slot = findObject(ref.id);
+        if (slot == nullptr || slot->kind != Kind::Container) {
             wrongObject(ref, cat(array, " item ", item), "a Kestrel.SavedDataContainer");
         }
+        ContainerObject& c = containers_[slot->index];
+        if (c.tableIndex != kNone) return c.tableIndex;
         const std::size_t tableIndex = data_.containers.size();
-        tableIndex_[at] = tableIndex;
-        SavedContainerData d;
-        d.hash = c->hash;
-        d.restored = c->restored;
-        d.json = text(c->json, tableIndex, ref.id, &d.jsonSameAs);
-        data_.containers.push_back(std::move(d));
+        c.tableIndex = tableIndex;
+        // Room for every container was reserved: the reference stays valid.
+        SavedContainerData& d = data_.containers.emplace_back();
+        d.hash = c.hash;
+        d.restored = c.restored;
+        d.json = text(c.json, tableIndex, ref.id, &d.jsonSameAs);
         return tableIndex;
     }
 
     void resolveArray(const Ref& ref) {
-        const ArrayObject& array = objectAt<ArrayObject>(ref, "saveObjects", "an array");
+        const Slot& slot = objectAt(ref, Kind::Array, "saveObjects", "an array");
+        const ArrayObject& array = arrays_[slot.index];
         if (static_cast<std::size_t>(array.length) > kMaxSaveListCapacity) {
             fail(ref.offset, cat("saveObjects has ", array.length, " items, above the limit ",
                                  kMaxSaveListCapacity));
@@ -773,7 +845,8 @@ class SaveDecoder {
     }
 
     void resolveList(const Ref& ref, const Ref& saveObjects) {
-        const ListObject& list = objectAt<ListObject>(ref, "saveObjectsList", "a list");
+        const Slot& slot = objectAt(ref, Kind::List, "saveObjectsList", "a list");
+        const ListObject& list = lists_[slot.index];
         if (list.items.isNull()) fail(list.items.offset, "saveObjectsList._items is null");
         SaveObjectListData out;
         out.size = list.size;
@@ -783,8 +856,9 @@ class SaveDecoder {
             out.itemsAreSaveObjects = true;
             out.items.assign(data_.saveObjects->begin(), data_.saveObjects->end());
         } else {
-            const ArrayObject& array =
-                objectAt<ArrayObject>(list.items, "saveObjectsList._items", "an array");
+            const Slot& itemsSlot =
+                objectAt(list.items, Kind::Array, "saveObjectsList._items", "an array");
+            const ArrayObject& array = arrays_[itemsSlot.index];
             if (static_cast<std::size_t>(array.length) > kMaxSaveListCapacity) {
                 fail(list.items.offset, cat("saveObjectsList capacity ", array.length,
                                             " is above the limit ", kMaxSaveListCapacity));
@@ -810,23 +884,35 @@ class SaveDecoder {
 
     Cursor in_;
     std::int32_t rootId_ = 0;
-    std::vector<Entry> objects_;                                     // in stream order
-    std::vector<std::pair<std::int32_t, std::size_t>> index_;        // id -> place in objects_
-    std::vector<std::pair<std::int32_t, std::size_t>> definitions_;  // every id -> byte offset
-    std::unordered_map<std::int32_t, ClassLayout> layouts_;          // class records with types
-    std::unordered_map<std::int32_t, std::string> libraries_;
-    std::vector<Ref> references_;
+    // What the decoder keeps while it works lives in one arena, freed in one go; a small save
+    // fits in the part on the stack. Thousands of small records would otherwise cost as much in
+    // the allocator as in decoding.
+    std::array<std::byte, 8192> firstBlock_;
+    std::pmr::monotonic_buffer_resource arena_{firstBlock_.data(), firstBlock_.size()};
+    IdTable ids_{in_.left(), &arena_};
+    // Objects of each kind in stream order; slots index these.
+    std::pmr::vector<std::string_view> libraries_{&arena_};
+    std::pmr::vector<ClassLayout> layouts_{&arena_};
+    std::pmr::vector<RootObject> roots_{&arena_};
+    std::pmr::vector<ContainerObject> containers_{&arena_};
+    std::pmr::vector<ListObject> lists_{&arena_};
+    std::pmr::vector<ArrayObject> arrays_{&arena_};
+    std::pmr::vector<StringObject> strings_{&arena_};
+    std::pmr::vector<Ref> references_{&arena_};
 
     GlobalSaveData data_;
     std::string libraryName_;
-    std::vector<std::size_t> tableIndex_;  // per object: its index in data_.containers
-    std::vector<std::optional<std::size_t>> textHolder_;  // per string: its first holder
 };
 
 }  // namespace
 
 SaveDecodeResult decodeGlobalSave(std::span<const std::uint8_t> bytes) {
     SaveDecodeResult result;
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        result.error =
+            cat("byte 0: the file has ", bytes.size(), " bytes, more than any save file (4 GiB)");
+        return result;
+    }
     try {
         SaveDecoder decoder(bytes);
         decoder.parse();

@@ -1,8 +1,16 @@
+// Sections:
+//   checks       what makes a save record unwritable (checkGlobalSaveData)
+//   ByteSink     the output buffer
+//   SaveEncoder  object numbering as the runtime does it, and the records in its order
+//   encodeGlobalSave
+
 #include "framework/save/nrbf_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <deque>
+#include <concepts>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -62,38 +70,37 @@ std::string checkTextLink(const GlobalSaveData& data, std::size_t index) {
 // Containers are written in the order the array and then the list first refer to them; the
 // table must be in that order so that reading the file gives the same indices back.
 std::string checkContainerOrder(const GlobalSaveData& data) {
+    // Containers below `next` are the ones met so far: each first reference must be to `next`.
     std::size_t next = 0;
-    std::vector<bool> seen(data.containers.size(), false);
+    std::string error;
     // Messages are built only on failure: this runs on every save.
-    auto visit = [&](std::size_t index, const char* where, std::size_t position) -> std::string {
-        auto place = [&] { return std::string(where) + "[" + std::to_string(position) + "]"; };
+    auto visit = [&](std::size_t index, const char* where, std::size_t position) {
+        if (index < next) return true;
+        if (index == next && index < data.containers.size()) {
+            ++next;
+            return true;
+        }
+        const std::string place = std::string(where) + "[" + std::to_string(position) + "]";
         if (index >= data.containers.size()) {
-            return place() + " refers to container " + std::to_string(index) + " of " +
-                   std::to_string(data.containers.size());
+            error = place + " refers to container " + std::to_string(index) + " of " +
+                    std::to_string(data.containers.size());
+        } else {
+            error = place + " refers first to " + containerName(index) + " before " +
+                    containerName(next) +
+                    "; list containers in the order saveObjects and then saveObjectsList first "
+                    "refer to them";
         }
-        if (seen[index]) return {};
-        if (index != next) {
-            return place() + " refers first to " + containerName(index) + " before " +
-                   containerName(next) +
-                   "; list containers in the order saveObjects and then saveObjectsList first "
-                   "refer to them";
-        }
-        seen[index] = true;
-        ++next;
-        return {};
+        return false;
     };
     if (data.saveObjects) {
         for (std::size_t i = 0; i < data.saveObjects->size(); ++i) {
-            std::string error = visit((*data.saveObjects)[i], "saveObjects", i);
-            if (!error.empty()) return error;
+            if (!visit((*data.saveObjects)[i], "saveObjects", i)) return error;
         }
     }
     if (data.saveObjectsList) {
         const auto& items = data.saveObjectsList->items;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!items[i]) continue;
-            std::string error = visit(*items[i], "saveObjectsList.items", i);
-            if (!error.empty()) return error;
+            if (items[i] && !visit(*items[i], "saveObjectsList.items", i)) return error;
         }
     }
     if (next != data.containers.size()) {
@@ -126,35 +133,56 @@ std::string checkList(const GlobalSaveData& data) {
     return {};
 }
 
+// Bytes appended to the output, which grows ahead in large steps; finish() trims it to what was
+// written.
 class ByteSink {
   public:
-    explicit ByteSink(std::vector<std::uint8_t>& out) : out_(out) {}
+    ByteSink(std::vector<std::uint8_t>& out, std::size_t estimate) : out_(out) {
+        out_.resize(estimate);
+    }
 
-    void u8(std::uint8_t v) { out_.push_back(v); }
+    void u8(std::uint8_t v) { *room(1) = v; }
     void record(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            u8(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    void u32(std::uint32_t v) { little(v); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void u64(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i)
-            u8(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    void u64(std::uint64_t v) { little(v); }
     void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
     // Byte count in 7-bit groups, lowest first, then the UTF-8 bytes.
     void text(std::string_view s) {
+        std::uint8_t* at = room(5 + s.size());
         std::uint32_t length = static_cast<std::uint32_t>(s.size());
+        std::size_t prefix = 0;
         while (length >= 0x80) {
-            u8(static_cast<std::uint8_t>(length | 0x80));
+            at[prefix++] = static_cast<std::uint8_t>(length | 0x80);
             length >>= 7;
         }
-        u8(static_cast<std::uint8_t>(length));
-        out_.insert(out_.end(), s.begin(), s.end());
+        at[prefix++] = static_cast<std::uint8_t>(length);
+        if (!s.empty()) std::memcpy(at + prefix, s.data(), s.size());
+        size_ -= 5 - prefix;  // room() counted the longest prefix
     }
 
+    void finish() { out_.resize(size_); }
+
   private:
+    // Where the next n bytes go; they count as written.
+    std::uint8_t* room(std::size_t n) {
+        if (out_.size() - size_ < n) [[unlikely]]
+            grow(n);
+        std::uint8_t* at = out_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    void grow(std::size_t n) { out_.resize(std::max(2 * out_.size(), size_ + n)); }
+    // Little-endian; compilers turn the loop into one store.
+    template <std::unsigned_integral T>
+    void little(T v) {
+        std::uint8_t* at = room(sizeof(T));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+
     std::vector<std::uint8_t>& out_;
+    std::size_t size_ = 0;
 };
 
 // What an object number is given to. Texts are identified by their first holder; all empty
@@ -180,15 +208,10 @@ class SaveEncoder {
         : data_(data),
           library_(library),
           listType_(nrbf::listTypeName(library)),
-          out_(out),
+          out_(out, estimate(data)),
           containerIds_(data.containers.size(), 0),
           textIds_(data.containers.size(), 0) {
-        // Roughly the final size: metadata, then per container its reference(s) and record.
-        std::size_t estimate = 1024;
-        for (const SavedContainerData& c : data.containers)
-            estimate += 24 + (c.json ? c.json->size() : 0);
-        if (data.saveObjectsList) estimate += 5 * data.saveObjectsList->items.size();
-        out.reserve(estimate);
+        queue_.reserve(data.containers.size() + 4);
     }
 
     void encode() {
@@ -199,15 +222,25 @@ class SaveEncoder {
         out_.i32(1);
         out_.i32(0);
         queue_.push_back({ObjectKind::Root, 0});
-        while (!queue_.empty()) {
-            ObjectKey key = queue_.front();
-            queue_.pop_front();
-            write(key);
-        }
+        // Objects are written in the order they were first referred to; writing one may queue
+        // more.
+        for (std::size_t next = 0; next < queue_.size(); ++next)
+            write(queue_[next]);
         out_.record(RecordType::MessageEnd);
+        out_.finish();
     }
 
   private:
+    // Roughly the final size: metadata, then per container its reference(s) and record.
+    static std::size_t estimate(const GlobalSaveData& data) {
+        std::size_t bytes = 1024;
+        for (const SavedContainerData& c : data.containers)
+            bytes += 24 + (c.json ? c.json->size() : 0);
+        if (data.saveObjects) bytes += 5 * data.saveObjects->size();
+        if (data.saveObjectsList) bytes += 5 * data.saveObjectsList->items.size();
+        return bytes;
+    }
+
     // The runtime's numbering: an object gets the counter's value when first looked up, and the
     // counter advances on every lookup except a repeat of the one just before.
     std::pair<std::int32_t, bool> lookup(ObjectKey key) {
@@ -426,7 +459,7 @@ class SaveEncoder {
         fixedIds_{};  // by ObjectKind, for the one-of-a-kind objects
     std::vector<std::int32_t> containerIds_;
     std::vector<std::int32_t> textIds_;
-    std::deque<ObjectKey> queue_;
+    std::vector<ObjectKey> queue_;
     std::int32_t counter_ = nrbf::kRootId;
     ObjectKey previous_{};
     std::int32_t previousId_ = 0;

@@ -59,6 +59,25 @@ gridlock::Result<fs::path> SavePath() {
     return Serializer::PathAtPDP(SaveController::SAVE_FILE_NAME);
 }
 
+// A write of `save` replaces the stored texts that could not be read with fresh objects: the
+// file they came from is kept first. False when it could not be kept; the write must wait.
+bool KeepReplacedTexts(GlobalSave& save, const fs::path& savePath) {
+    const std::string* original = save.SourceFileToKeep();
+    if (!original) return true;
+    gridlock::Result<fs::path> kept = gridlock::Files::keepCopy(savePath, *original, "original");
+    if (!kept) {
+        gridlock::Log::error(
+            "[Save Controller]: Not saving, as the save file holds data that "
+            "could not be read and no copy of it could be kept: " +
+            kept.error());
+        return false;
+    }
+    gridlock::Log::warning("[Save Controller]: The save file as it was read is kept as " +
+                           kept.value().string());
+    save.SourceFileKept();
+    return true;
+}
+
 }  // namespace
 
 void SaveController::Initialise(bool useAutoSave, bool clearSave, float overrideTime) {
@@ -90,6 +109,7 @@ void SaveController::Load(float time) {
     }
     s.writesUnsafe = loaded.writesUnsafe;
     s.globalSave = GlobalSave::FromData(loaded.data);
+    s.globalSave->KeepSourceFile(std::move(loaded.bytes));
     s.globalSave->Init(time);
     gridlock::Log::info("[Save Controller]: Save is loaded!");
     s.isSaveLoaded = true;
@@ -137,6 +157,7 @@ void SaveController::Write() {
         gridlock::Log::error("[Save Controller]: Cannot save: " + path.error());
         return;
     }
+    if (!KeepReplacedTexts(*s.globalSave, path.value())) return;
     // The texts are taken here, on the main thread; the writer only encodes and writes this
     // copy, so later changes cannot reach this write.
     s.globalSave->Flush();
@@ -154,6 +175,7 @@ void SaveController::SaveCustom(GlobalSave* globalSave) {
         gridlock::Log::error("[Save Controller]: Cannot save: " + path.error());
         return;
     }
+    if (!KeepReplacedTexts(*globalSave, path.value())) return;
     globalSave->Flush();
     // Through the writer, so that it lands after every write handed over before it.
     SaveState& s = state();
@@ -194,6 +216,7 @@ std::unique_ptr<GlobalSave> SaveController::GetGlobalSave() {
         gridlock::Log::error("[Save Controller]: Cannot read the save: " + path.error());
     }
     std::unique_ptr<GlobalSave> save = GlobalSave::FromData(loaded.data);
+    save->KeepSourceFile(std::move(loaded.bytes));
     save->Init(ClockNow());
     return save;
 }

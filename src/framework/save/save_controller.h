@@ -37,20 +37,22 @@ class SaveController {
     static void InitClear(float time);
 
     // The live object of the unique name, kept for the whole run (the same pointer on every
-    // request). Null before loading, and when the name's key holds another record type or a
-    // text that does not read as T (both logged).
+    // request). A stored text that does not read as T counts as missing: the object starts
+    // from its initial values (logged), and the save file as it was is kept under a new name
+    // before the next write replaces it. Null before loading, and when the name's key holds
+    // another record type (logged).
     template <SaveRecord T>
     static T* GetSaveObject(std::string_view uniqueName) {
-        return GetSaveObject<T>(saveNameHash(uniqueName));
+        return GetSaveObject<T>(saveNameHash(uniqueName), uniqueName);
     }
     template <SaveRecord T>
-    static T* GetSaveObject(std::int32_t hash) {
+    static T* GetSaveObject(std::int32_t hash, std::string_view uniqueName = {}) {
         GlobalSave* save = LiveSave();
         if (!save) {
             gridlock::Log::error("Save controller has not been initialized");
             return nullptr;
         }
-        return save->GetSaveObject<T>(hash);
+        return save->GetSaveObject<T>(hash, uniqueName);
     }
 
     static void MarkAsSaveIsRequired();

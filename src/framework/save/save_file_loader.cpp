@@ -30,6 +30,7 @@ LoadedSaveFile Read(const fs::path& savePath, bool moveUnreadable) {
     if (main.outcome == SaveFileRead::Outcome::Read) {
         loaded.source = LoadedSaveFile::Source::SaveFile;
         loaded.data = std::move(main.data);
+        loaded.bytes = std::move(main.bytes);
         return loaded;
     }
     const fs::path backupPath = SaveBackupPath(savePath);
@@ -51,6 +52,7 @@ LoadedSaveFile Read(const fs::path& savePath, bool moveUnreadable) {
         gridlock::Log::warning("[Save Controller]: Loaded the backup " + backupPath.string());
         loaded.source = LoadedSaveFile::Source::Backup;
         loaded.data = std::move(backup.data);
+        loaded.bytes = std::move(backup.bytes);
         return loaded;
     }
     if (backup.outcome == SaveFileRead::Outcome::Unreadable) {
@@ -72,6 +74,14 @@ fs::path SaveBackupPath(const fs::path& savePath) {
 }
 
 LoadedSaveFile LoadSaveFile(const fs::path& savePath) {
+    // A write killed half-way leaves its temporary file; it never counts as a save.
+    gridlock::Result<int> removed = gridlock::Files::removeLeftoverTemporaries(savePath);
+    if (!removed) {
+        gridlock::Log::warning("[Save Controller]: " + removed.error());
+    } else if (removed.value() > 0) {
+        gridlock::Log::info("[Save Controller]: Removed " + std::to_string(removed.value()) +
+                            " temporary file(s) left by interrupted writes");
+    }
     return Read(savePath, true);
 }
 

@@ -20,6 +20,7 @@ struct LoadedSaveFile {
     };
     Source source = Source::None;
     GlobalSaveData data;
+    std::string bytes;  // the file data came from, as read
     // Set when an unreadable save file could not be moved aside: writing would replace it, so
     // the caller must not write until someone has looked at it.
     bool writesUnsafe = false;
@@ -27,7 +28,8 @@ struct LoadedSaveFile {
 
 std::filesystem::path SaveBackupPath(const std::filesystem::path& savePath);
 
-// For the game's own load: reads the file or its backup, and moves what could not be read aside.
+// For the game's own load: deletes the temporary files of interrupted writes, reads the file or
+// its backup, and moves what could not be read aside.
 LoadedSaveFile LoadSaveFile(const std::filesystem::path& savePath);
 // For a look at the stored save that changes nothing on disk.
 LoadedSaveFile PeekSaveFile(const std::filesystem::path& savePath);

@@ -8,15 +8,21 @@ void SavedDataContainer::Flush() {
     if (restored_) json = kind_->toJson(*saveObject);
 }
 
-void SavedDataContainer::ReportUnreadable(const std::type_info& type,
-                                          const std::string& reason) const {
-    gridlock::Log::error("[Save Controller]: Save object " + std::to_string(hash) +
-                         " cannot be read as " + SaveRecordTypeName(type) + ": " + reason +
-                         "; its stored text is kept unchanged");
+std::string SavedDataContainer::Describe(std::string_view name) const {
+    const std::string key = std::to_string(hash);
+    return name.empty() ? key : "\"" + std::string(name) + "\" (" + key + ")";
 }
 
-void SavedDataContainer::ReportTypeClash(const std::type_info& requested) const {
-    gridlock::Log::error("[Save Controller]: Save object " + std::to_string(hash) + " is a " +
+void SavedDataContainer::ReportUnreadable(std::string_view name, const std::type_info& type,
+                                          const std::string& reason) const {
+    gridlock::Log::error("[Save Controller]: Save object " + Describe(name) +
+                         " cannot be read as " + SaveRecordTypeName(type) + ": " + reason +
+                         "; it starts again from its initial values");
+}
+
+void SavedDataContainer::ReportTypeClash(std::string_view name,
+                                         const std::type_info& requested) const {
+    gridlock::Log::error("[Save Controller]: Save object " + Describe(name) + " is a " +
                          SaveRecordTypeName(kind_->type) + ", not a " +
                          SaveRecordTypeName(requested));
 }

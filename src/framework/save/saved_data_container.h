@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/save/save_object.h"
@@ -42,22 +43,26 @@ class SavedDataContainer {
     // a live object keeps the text it was read with.
     void Flush();
 
-    // Builds the live object from the stored text. Returns null, with an error, and keeps the
-    // text for the file when the text does not read as a T: a record of another type must
-    // never be taken for this one, and a text that cannot be read is never replaced.
+    // Builds the live object from the stored text. A text that does not read as a T (it does
+    // not parse, or a field holds the wrong type) counts as missing: a T with its initial
+    // values takes its place and its text replaces the stored one at the next flush. The error
+    // names the object (by `name` when the caller knows it) and what was wrong, and
+    // `replacedUnreadable` is set so that the owner keeps the file as it was.
     template <SaveRecord T>
-    T* Restore();
+    T* Restore(std::string_view name, bool& replacedUnreadable);
 
     // The live object as T, building it first when this run has none; null, with an error,
     // when the slot holds another record type.
     template <SaveRecord T>
-    T* Get();
+    T* Get(std::string_view name, bool& replacedUnreadable);
 
   private:
     template <SaveRecord T>
     T* Adopt(std::shared_ptr<T> object);
-    void ReportUnreadable(const std::type_info& type, const std::string& reason) const;
-    void ReportTypeClash(const std::type_info& requested) const;
+    std::string Describe(std::string_view name) const;
+    void ReportUnreadable(std::string_view name, const std::type_info& type,
+                          const std::string& reason) const;
+    void ReportTypeClash(std::string_view name, const std::type_info& requested) const;
 
     std::int32_t hash;
     std::optional<std::string> json;
@@ -79,27 +84,27 @@ T* SavedDataContainer::Adopt(std::shared_ptr<T> object) {
 }
 
 template <SaveRecord T>
-T* SavedDataContainer::Restore() {
+T* SavedDataContainer::Restore(std::string_view name, bool& replacedUnreadable) {
     auto object = std::make_shared<T>();
     // A slot with no text (or an empty one) stored nothing: the record's initial values lose
     // nothing.
     if (json && !json->empty()) {
         std::string error;
         if (!gridlock::JsonRecord::read(*json, *object, &error)) {
-            ReportUnreadable(typeid(T), error);
-            return nullptr;
+            ReportUnreadable(name, typeid(T), error);
+            replacedUnreadable = true;
         }
     }
     return Adopt(std::move(object));
 }
 
 template <SaveRecord T>
-T* SavedDataContainer::Get() {
+T* SavedDataContainer::Get(std::string_view name, bool& replacedUnreadable) {
     if (saveObject && kind_->type != typeid(T)) {
-        ReportTypeClash(typeid(T));
+        ReportTypeClash(name, typeid(T));
         return nullptr;
     }
-    if (!restored_ || !saveObject) return Restore<T>();
+    if (!restored_ || !saveObject) return Restore<T>(name, replacedUnreadable);
     return static_cast<T*>(saveObject.get());
 }
 

@@ -135,7 +135,7 @@ SaveFileRead Serializer::BinaryDeserializeFromPath(const fs::path& absolutePath,
         read.error = bytes.error();
         return read;
     }
-    const std::string& content = bytes.value();
+    std::string& content = bytes.value();
     SaveDecodeResult decoded = decodeGlobalSave(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
     if (!decoded.ok()) {
@@ -144,6 +144,7 @@ SaveFileRead Serializer::BinaryDeserializeFromPath(const fs::path& absolutePath,
     }
     read.outcome = SaveFileRead::Outcome::Read;
     read.data = std::move(*decoded.data);
+    read.bytes = std::move(content);
     return read;
 }
 

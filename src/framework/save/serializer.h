@@ -19,6 +19,9 @@ struct SaveFileRead {
     enum class Outcome { Read, Missing, Unreadable };
     Outcome outcome = Outcome::Missing;
     GlobalSaveData data;
+    // The file as read, when Read: kept so that nothing in it is lost when a save object in it
+    // turns out unreadable.
+    std::string bytes;
     std::string error;
 };
 

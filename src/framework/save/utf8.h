@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,14 +52,57 @@ inline std::size_t decode(std::string_view text, std::size_t pos, char32_t& code
 // Byte index of the first invalid UTF-8 sequence, or npos when the whole text is valid.
 inline std::size_t findInvalidUtf8(std::string_view text) {
     std::size_t pos = 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     while (pos < text.size()) {
-        if (static_cast<std::uint8_t>(text[pos]) < 0x80) {  // most save text is ASCII
+        const std::uint8_t lead = byte(pos);
+        if (lead < 0x80) {
+            // Most save text is ASCII: 32 or 8 bytes at a time while no byte has its top bit set.
+            std::uint64_t words[4];
+            if (text.size() - pos >= 32) {
+                std::memcpy(words, text.data() + pos, sizeof words);
+                if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) {
+                    pos += 32;
+                    continue;
+                }
+            }
+            if (text.size() - pos >= 8) {
+                std::memcpy(words, text.data() + pos, 8);
+                if ((words[0] & 0x8080808080808080u) == 0) {
+                    pos += 8;
+                    continue;
+                }
+            }
             ++pos;
             continue;
         }
-        char32_t codePoint = 0;
-        std::size_t length = utf8_detail::decode(text, pos, codePoint);
-        if (length == 0) return pos;
+        // Two bytes (Latin letters with marks): a lead C2..DF and one continuation.
+        if (lead >= 0xC2 && lead <= 0xDF && text.size() - pos >= 2 &&
+            (byte(pos + 1) & 0xC0u) == 0x80u) {
+            pos += 2;
+            continue;
+        }
+        // The second byte's range depends on the lead (no overlong forms, no surrogates, nothing
+        // above U+10FFFF); every further byte is 80..BF.
+        std::size_t length = 0;
+        std::uint8_t low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return pos;
+        }
+        if (text.size() - pos < length) return pos;
+        if (byte(pos + 1) < low || byte(pos + 1) > high) return pos;
+        for (std::size_t i = 2; i < length; ++i) {
+            if ((byte(pos + i) & 0xC0u) != 0x80u) return pos;
+        }
         pos += length;
     }
     return std::string_view::npos;

@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 #include "platform/core/log.h"
+#include "platform/io/files.h"
 
 namespace gridlock {
 
@@ -19,8 +22,11 @@ namespace {
 constexpr int kApplicationId = 0x47725066;
 constexpr int kValueColumn = 1;
 
+// How long an open waits for another process that holds the file (it may be creating it).
+constexpr int kBusyTimeoutMs = 5000;
+
 const char* const kCreateSchema =
-    "CREATE TABLE preferences ("
+    "CREATE TABLE IF NOT EXISTS preferences ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind INTEGER NOT NULL,"
     " value"  // no declared type: SQLite keeps each value exactly as bound
@@ -53,22 +59,61 @@ bool queryInt(sqlite3* db, const char* sql, std::int64_t& out) {
     return ok;
 }
 
-// Empty when the quick check passes, else what it found.
-std::string quickCheck(sqlite3* db) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &statement, nullptr) != SQLITE_OK)
-        return sqlite3_errmsg(db);
+// The quick check's verdict: rc is SQLITE_OK when it ran, problems what it found (empty when
+// the file is sound).
+struct CheckResult {
+    int rc = SQLITE_OK;
     std::string problems;
+};
+
+CheckResult quickCheck(sqlite3* db) {
+    CheckResult result;
+    sqlite3_stmt* statement = nullptr;
+    result.rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &statement, nullptr);
+    if (result.rc != SQLITE_OK) {
+        result.problems = sqlite3_errmsg(db);
+        return result;
+    }
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(statement, 0);
         std::string line = text ? reinterpret_cast<const char*>(text) : "";
         if (line == "ok") continue;
-        problems += (problems.empty() ? "" : "; ") + line;
+        result.problems += (result.problems.empty() ? "" : "; ") + line;
     }
-    if (rc != SQLITE_DONE) problems = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE) {
+        result.rc = rc;
+        result.problems = sqlite3_errmsg(db);
+    }
     sqlite3_finalize(statement);
-    return problems;
+    return result;
+}
+
+// Switching to WAL needs the file to itself, and SQLite does not wait for that through the busy
+// timeout (a waiting reader could deadlock); another process setting up the same file holds it
+// only for a moment, so the switch is tried again until the timeout has passed.
+bool switchToWal(sqlite3* db) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while (true) {
+        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// What the file says it is, read in one snapshot: another process may be setting it up between
+// two reads.
+bool readIdentity(sqlite3* db, std::int64_t& applicationId, std::int64_t& tables) {
+    const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
+    if (ownTransaction && !exec(db, "BEGIN")) return false;
+    bool ok = queryInt(db, "PRAGMA application_id", applicationId) &&
+              queryInt(db, "SELECT count(*) FROM sqlite_schema", tables);
+    if (ownTransaction) ok = exec(db, ok ? "COMMIT" : "ROLLBACK") && ok;
+    return ok;
 }
 
 }  // namespace
@@ -99,46 +144,70 @@ struct PreferenceStore::Statements {
     }
 };
 
-Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const fs::path& file) {
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const fs::path& file,
+                                                               OpenProblem* problem) {
     const std::string prefix = "Preference store " + file.string() + ": ";
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](const std::string& problem) {
+    auto fail = [&](OpenProblem kind, const std::string& what) {
+        if (problem) *problem = kind;
         sqlite3_close_v2(db);
-        return Failure{prefix + problem};
+        return Failure{prefix + what};
     };
-    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_busy_timeout(db, 2000);
+    if (rc != SQLITE_OK)
+        return fail(OpenProblem::Other, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    // Everything up to here only reads: a file that fails these checks is left as it was.
-    std::string damage = quickCheck(db);
-    if (!damage.empty()) return fail("damaged or not a database (" + damage + ")");
+    // Everything up to the journal mode only reads: a file that fails these checks is left as
+    // it was.
+    CheckResult check = quickCheck(db);
+    const bool notReadable = check.rc == SQLITE_NOTADB || check.rc == SQLITE_CORRUPT;
+    if (check.rc != SQLITE_OK && !notReadable)
+        return fail(OpenProblem::Other, "cannot be checked (" + check.problems + ")");
+    if (!check.problems.empty())
+        return fail(OpenProblem::Unreadable, "damaged or not a database (" + check.problems + ")");
     std::int64_t applicationId = 0, tables = 0;
-    if (!queryInt(db, "PRAGMA application_id", applicationId) ||
-        !queryInt(db, "SELECT count(*) FROM sqlite_schema", tables))
-        return fail(sqlite3_errmsg(db));
-    bool fresh = applicationId == 0 && tables == 0;
-    if (!fresh && applicationId != kApplicationId)
-        return fail("not a preference store (another program's database)");
+    if (!readIdentity(db, applicationId, tables))
+        return fail(OpenProblem::Other, sqlite3_errmsg(db));
+    auto foreign = [&] {
+        return !(applicationId == 0 && tables == 0) && applicationId != kApplicationId;
+    };
+    if (foreign())
+        return fail(OpenProblem::Unreadable, "not a preference store (another program's database)");
 
     // WAL with synchronous=NORMAL: a commit survives a killed process at the cost of one
     // append, without a full sync per write.
-    if (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=NORMAL"))
-        return fail(std::string("cannot set the journal mode: ") + sqlite3_errmsg(db));
-    if (fresh) {
-        std::string setUp = std::string("BEGIN; ") + kCreateSchema +
-                            "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                            "; COMMIT;";
-        if (!exec(db, setUp.c_str())) {
-            std::string problem = sqlite3_errmsg(db);
-            exec(db, "ROLLBACK");
-            return fail("cannot create the table: " + problem);
-        }
+    if (!switchToWal(db) || !exec(db, "PRAGMA synchronous=NORMAL"))
+        return fail(OpenProblem::Other,
+                    std::string("cannot set the journal mode: ") + sqlite3_errmsg(db));
+    // Another process may be setting up the same new file: the write lock is taken first (the
+    // busy timeout waits for it), and what the file holds is read again under it.
+    if (!exec(db, "BEGIN IMMEDIATE"))
+        return fail(OpenProblem::Other, std::string("cannot lock the file: ") + sqlite3_errmsg(db));
+    auto rollBack = [&](OpenProblem kind, const std::string& what) {
+        exec(db, "ROLLBACK");
+        return fail(kind, what);
+    };
+    if (!readIdentity(db, applicationId, tables))
+        return rollBack(OpenProblem::Other, sqlite3_errmsg(db));
+    if (foreign())
+        return rollBack(OpenProblem::Unreadable,
+                        "not a preference store (another program's database)");
+    if (applicationId == 0) {
+        std::string setUp = std::string(kCreateSchema) +
+                            "; PRAGMA application_id=" + std::to_string(kApplicationId);
+        if (!exec(db, setUp.c_str()))
+            return rollBack(OpenProblem::Other,
+                            std::string("cannot create the table: ") + sqlite3_errmsg(db));
     }
+    if (!exec(db, "COMMIT"))
+        return rollBack(OpenProblem::Other,
+                        std::string("cannot create the table: ") + sqlite3_errmsg(db));
     auto statements = std::make_unique<Statements>();
     if (!statements->prepare(db))
-        return fail(std::string("unexpected table layout: ") + sqlite3_errmsg(db));
+        return fail(OpenProblem::Unreadable,
+                    std::string("unexpected table layout: ") + sqlite3_errmsg(db));
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, db, std::move(statements)));
 }
 
@@ -309,7 +378,17 @@ PreferenceStore* storeFor(const char* call, std::string_view key) {
 }  // namespace
 
 Result<void> Preferences::open(const fs::path& file) {
-    auto opened = PreferenceStore::open(file);
+    PreferenceStore::OpenProblem problem = PreferenceStore::OpenProblem::Other;
+    auto opened = PreferenceStore::open(file, &problem);
+    if (!opened && problem == PreferenceStore::OpenProblem::Unreadable) {
+        // SQLite has already folded in or dropped any journal beside it when it closed the file,
+        // so the file alone holds everything.
+        Result<fs::path> moved = Files::moveAside(file, "unreadable");
+        if (!moved) return Failure{opened.error() + "; it cannot be moved aside: " + moved.error()};
+        Log::error("[Preferences]: " + opened.error() + "; it is kept as " +
+                   moved.value().string() + " and fresh preferences start");
+        opened = PreferenceStore::open(file);
+    }
     if (!opened) return Failure{opened.error()};
     globalStore() = std::move(opened).value();
     return {};

@@ -4,7 +4,8 @@
 // missing key, or a key holding another type, returns the caller's default.
 //
 // Opening checks the file first: one that is not a database, is damaged, or belongs to
-// something else fails with a message naming it, and is left exactly as it was.
+// something else fails with a message naming it, and is left exactly as it was. Two processes
+// may open the same new file at once: one creates the table, the other waits and uses it.
 
 #include <filesystem>
 #include <memory>
@@ -23,8 +24,14 @@ class PreferenceStore {
   public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
+    // Why an open failed: the file holds something that is not a readable store of ours, which
+    // a fresh file can replace once it is moved aside, or anything else (no access, locked for
+    // too long, disk errors), which a fresh file would not mend.
+    enum class OpenProblem { Unreadable, Other };
+
     // Opens (or creates) the store file.
-    static Result<std::unique_ptr<PreferenceStore>> open(const std::filesystem::path& file);
+    static Result<std::unique_ptr<PreferenceStore>> open(const std::filesystem::path& file,
+                                                         OpenProblem* problem = nullptr);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -66,6 +73,9 @@ class PreferenceStore {
 // before that (or after a failed open) every call logs an error and returns the default.
 class Preferences {
   public:
+    // A file that is not a readable store (damaged, not a database, another program's) is moved
+    // aside ("<name>.unreadable-<time>", kept whole), the error is logged and a fresh store
+    // starts. Fails only when no store can be opened at all.
     static Result<void> open(const std::filesystem::path& file);
     // Opens PreferenceStore::kFileName in the folder.
     static Result<void> openInFolder(const std::filesystem::path& folder);

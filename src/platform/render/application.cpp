@@ -37,14 +37,25 @@ void Application::removeFocusListener(int id) {
     std::erase_if(state().listeners, [id](const Listener& l) { return l.id == id; });
 }
 
+namespace {
+void tellListeners(bool focused) {
+    // A listener may add or remove listeners (a component disabled by another's save).
+    std::vector<Listener> snapshot = state().listeners;
+    for (Listener& l : snapshot)
+        if (l.run) l.run(focused);
+}
+}  // namespace
+
 void Application::notifyFocus(bool focused) {
     State& s = state();
     if (s.focused == focused) return;
     s.focused = focused;
-    // A listener may add or remove listeners (a component disabled by another's save).
-    std::vector<Listener> snapshot = s.listeners;
-    for (Listener& l : snapshot)
-        if (l.run) l.run(focused);
+    tellListeners(focused);
+}
+
+void Application::notifyQuitting() {
+    state().focused = false;
+    tellListeners(false);
 }
 
 bool Application::hasFocus() {

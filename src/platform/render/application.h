@@ -21,6 +21,10 @@ class Application {
     static void removeFocusListener(int id);
     // The shell reports a focus change; a repeat of the current state is not passed on.
     static void notifyFocus(bool hasFocus);
+    // The shell is about to end the application (the window was closed, the process was asked
+    // to stop): a last loss of focus, passed on even when the focus was already gone, so that
+    // what a listener does on losing focus (saving) also happens on the way out.
+    static void notifyQuitting();
     static bool hasFocus();
 
     // Frames per second the windowed loop paces itself to (values below 1 read as the default).

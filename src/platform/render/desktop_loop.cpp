@@ -48,6 +48,13 @@ void applySleepTimeout(int& applied) {
         SDL_EnableScreenSaver();
 }
 
+// Every way out of a loop goes through here: listeners get their last loss of focus while the
+// engine is still whole.
+int quit(int exitCode) {
+    Application::notifyQuitting();
+    return exitCode;
+}
+
 }  // namespace
 
 int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOptions& options) {
@@ -59,8 +66,8 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
         WindowInput input = window.poll(pointers);
         if (input.focusLost) Application::notifyFocus(false);
         if (input.focusGained) Application::notifyFocus(true);
-        if (input.quit) return 0;
-        if (input.back && !BackButton::press()) return 0;
+        if (input.quit) return quit(0);
+        if (input.back && !BackButton::press()) return quit(0);
         if (input.toggleFullscreen) window.setFullscreen(!window.fullscreen());
         for (const PointerEvent& e : pointers)
             engine.pushPointerEvent(e);
@@ -68,7 +75,7 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
         engine.frame();
         if (renderer.failed()) {
             Log::error("[Shell]: Drawing stopped: " + renderer.error());
-            return 1;
+            return quit(1);
         }
         double now = Time::unscaledTime();
         if (input.screenshot) {
@@ -80,9 +87,9 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
         if (options.screenshotAfter >= 0.0 && now >= options.screenshotAfter) {
             std::string path =
                 options.screenshotPath.empty() ? "gridlock.png" : options.screenshotPath;
-            return saveScreenshot(renderer, path) ? 0 : 1;
+            return quit(saveScreenshot(renderer, path) ? 0 : 1);
         }
-        if (options.quitAfter >= 0.0 && now >= options.quitAfter) return 0;
+        if (options.quitAfter >= 0.0 && now >= options.quitAfter) return quit(0);
         window.swap();
         // Vsync holds a visible window back to the display's rate. An offscreen window has
         // none: without this wait its frames would queue up unseen faster than they are drawn,
@@ -106,7 +113,7 @@ int runHeadless(Engine& engine, const LoopOptions& options) {
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
-    return 0;
+    return quit(0);
 }
 
 }  // namespace gridlock

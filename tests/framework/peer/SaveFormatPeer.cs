@@ -14,9 +14,13 @@
 // TEXT is null, s:HEX (the UTF-8 bytes in hex, empty for ""), same:buildId or same:K (the same
 // string object as container K's json). Containers are numbered in the order the array and then
 // the list's slots first refer to them.
+//
+// "bench SAVE MILLISECONDS" times the formatter on the file, in memory: the lines
+// "decode NS" and "encode NS" give the nanoseconds of one read and one write of it.
 
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.Globalization;
 using System.IO;
 using System.Reflection;
@@ -64,7 +68,12 @@ namespace Kestrel
                     Save(Parse(File.ReadAllLines(args[1])), args[2]);
                     return 0;
                 }
-                Console.Error.WriteLine("usage: SaveFormatPeer read SAVE | write VALUES SAVE");
+                if (args.Length == 3 && args[0] == "bench") {
+                    Bench(args[1], int.Parse(args[2], CultureInfo.InvariantCulture));
+                    return 0;
+                }
+                Console.Error.WriteLine(
+                    "usage: SaveFormatPeer read SAVE | write VALUES SAVE | bench SAVE MILLISECONDS");
                 return 2;
             } catch (Exception e) {
                 Console.Error.WriteLine("SaveFormatPeer: " + e);
@@ -84,6 +93,48 @@ namespace Kestrel
             using (var stream = File.Create(path)) {
                 new BinaryFormatter().Serialize(stream, save);
             }
+        }
+
+        // The game reads and writes with a new formatter each time, as here; the stream is in
+        // memory so that only the formatter is timed.
+        static void Bench(string path, int millis)
+        {
+            byte[] bytes = File.ReadAllBytes(path);
+            GlobalSave save = null;
+            double decode = Time(millis, () => {
+                save = (GlobalSave)new BinaryFormatter().Deserialize(new MemoryStream(bytes, false));
+            });
+            var output = new MemoryStream(bytes.Length * 2);
+            double encode = Time(millis, () => {
+                output.SetLength(0);
+                new BinaryFormatter().Serialize(output, save);
+            });
+            Console.Out.Write("decode " + decode.ToString("R", CultureInfo.InvariantCulture) + "\n" +
+                              "encode " + encode.ToString("R", CultureInfo.InvariantCulture) + "\n");
+        }
+
+        // Nanoseconds per call: after a quarter of the time given spent warming up (compiling,
+        // filling the runtime's type caches), the rest is cut into ten slices and the mean call
+        // of the fastest slice is reported, so that a collection or a busy machine in one slice
+        // does not count against the formatter.
+        static double Time(int millis, Action operation)
+        {
+            var clock = Stopwatch.StartNew();
+            while (clock.ElapsedMilliseconds < millis / 4) operation();
+            double best = double.MaxValue;
+            long slice = Math.Max(1, millis * 3 / 40) * Stopwatch.Frequency / 1000;
+            for (int i = 0; i < 10; ++i) {
+                long calls = 0;
+                long start = Stopwatch.GetTimestamp();
+                long now;
+                do {
+                    operation();
+                    ++calls;
+                    now = Stopwatch.GetTimestamp();
+                } while (now - start < slice);
+                best = Math.Min(best, (now - start) * 1e9 / Stopwatch.Frequency / calls);
+            }
+            return best;
         }
 
         // DateTime keeps its kind in the top two bits of one 64-bit field; the formatter writes

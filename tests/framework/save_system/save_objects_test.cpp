@@ -56,11 +56,14 @@ TEST_F(SaveObjectsTest, AnotherRecordTypeUnderATakenKeyGetsNothing) {
 
     EXPECT_EQ(SaveController::GetSaveObject<LevelRecord>(kCollidingB), nullptr);
     EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>(kCollidingA), nullptr);
-    const std::string clash = "[Save Controller]: Save object " +
-                              std::to_string(saveNameHash(kCollidingA)) +
-                              " is a Kestrel.savetest.AmountRecord, not a ";
-    EXPECT_TRUE(log.contains(LogLevel::Error, clash + "Kestrel.savetest.LevelRecord"));
-    EXPECT_TRUE(log.contains(LogLevel::Error, clash + "Kestrel.SimpleIntSave"));
+    const std::string key = " (" + std::to_string(saveNameHash(kCollidingA)) +
+                            ") is a Kestrel.savetest.AmountRecord, not a ";
+    EXPECT_TRUE(log.contains(LogLevel::Error, std::string("[Save Controller]: Save object \"") +
+                                                  kCollidingB + "\"" + key +
+                                                  "Kestrel.savetest.LevelRecord"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, std::string("[Save Controller]: Save object \"") +
+                                                  kCollidingA + "\"" + key +
+                                                  "Kestrel.SimpleIntSave"));
     EXPECT_EQ(SaveController::GetSaveObject<AmountRecord>(kCollidingB), amount);
 
     SaveController::ForceSave();
@@ -68,26 +71,27 @@ TEST_F(SaveObjectsTest, AnotherRecordTypeUnderATakenKeyGetsNothing) {
 }
 
 // A stored text is read with the record type of the first request in the run; when it does
-// not fit, that request gets nothing and the text survives the run's writes untouched.
-TEST_F(SaveObjectsTest, AStoredTextOfAnotherShapeIsKeptAndNotHandedOut) {
+// not fit, the object starts from its initial values, and its text is what gets written from
+// then on (the file as it was is kept aside, see save_recovery_test).
+TEST_F(SaveObjectsTest, AStoredTextOfAnotherShapeStartsFresh) {
     SaveController::Load(0.f);
     SaveController::GetSaveObject<SimpleStringSave>("name")->SetValue("abc");
     SaveController::ForceSave();
     NextRun();
 
     SaveController::Load(0.f);
-    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("name"), nullptr);
+    SimpleIntSave* number = SaveController::GetSaveObject<SimpleIntSave>("name");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->Value(), 0);
     EXPECT_TRUE(log.contains(
         LogLevel::Error,
-        "[Save Controller]: Save object " + std::to_string(saveNameHash("name")) +
-            " cannot be read as Kestrel.SimpleIntSave: field \"value\": expected an integer, "
-            "found a string; its stored text is kept unchanged"));
+        "[Save Controller]: Save object \"name\" (" + std::to_string(saveNameHash("name")) +
+            ") cannot be read as Kestrel.SimpleIntSave: field \"value\": expected an integer, "
+            "found a string; it starts again from its initial values"));
+    number->SetValue(6);
     SaveController::ForceSave();
-    EXPECT_EQ(storedJson(savedData(), saveNameHash("name")), R"({"value":"abc"})");
-    // The right type still reads it.
-    SimpleStringSave* name = SaveController::GetSaveObject<SimpleStringSave>("name");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->Value(), "abc");
+    EXPECT_EQ(storedJson(savedData(), saveNameHash("name")), R"({"value":6})");
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("name"), number);
 }
 
 struct SimpleCase {

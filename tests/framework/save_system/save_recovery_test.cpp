@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/save/save_system.h"
+#include "framework/support/save_file_with.h"
 #include "save_system_rig.h"
 
 namespace Kestrel::savetest {
@@ -32,7 +33,13 @@ class SaveRecoveryTest : public SaveSystemTest {
     }
     bool LoggedErrorStartingWith(const std::string& prefix) const {
         for (const gridlock::LogLine& line : log.lines()) {
-            if (line.level == LogLevel::Error && line.message.rfind(prefix, 0) == 0) return true;
+            if (line.level == LogLevel::Error && line.message.starts_with(prefix)) return true;
+        }
+        return false;
+    }
+    bool LoggedErrorEndingWith(const std::string& suffix) const {
+        for (const gridlock::LogLine& line : log.lines()) {
+            if (line.level == LogLevel::Error && line.message.ends_with(suffix)) return true;
         }
         return false;
     }
@@ -186,6 +193,132 @@ TEST_F(SaveRecoveryTest, DamagedFilesNeverStopTheLoad) {
         // A file that still read is the backup of the new write; one that did not is aside.
         EXPECT_TRUE(kept);
     }
+}
+
+struct BadText {
+    const char* text;
+    const char* problem;
+};
+
+// A write killed before its rename leaves a temporary file, even a complete one: it is never
+// read as a save, and the next start deletes it.
+TEST_F(SaveRecoveryTest, TemporaryFilesOfKilledWritesAreDeletedAndNeverRead) {
+    writeBytes(savePath(), testing::saveFileWith({{"coins", R"({"value":3})"}}));
+    writeBytes(file(".save.tmp-a1B2c3"), testing::saveFileWith({{"coins", R"({"value":5})"}}));
+    writeBytes(file(".save.tmp-x9Y8z7"), "half a sa");
+
+    SaveController::Load(0.f);
+    EXPECT_EQ(LoadedCoins(), 3);
+    EXPECT_TRUE(filesStartingWith(".save.tmp-").empty());
+    EXPECT_TRUE(
+        log.contains(LogLevel::Info,
+                     "[Save Controller]: Removed 2 temporary file(s) left by interrupted writes"));
+
+    // With no save at all, a temporary file is still no save.
+    NextRun();
+    fs::remove(savePath());
+    writeBytes(file(".save.tmp-a1B2c3"), testing::saveFileWith({{"coins", R"({"value":5})"}}));
+    SaveController::Load(0.f);
+    EXPECT_EQ(LoadedCoins(), 0);
+    EXPECT_TRUE(filesStartingWith(".save.tmp-").empty());
+}
+
+// A stored text that does not read counts as missing: the object starts from its initial
+// values and is saved from then on, the other objects are untouched, and the file as it was
+// is kept, byte for byte, before the first write replaces it.
+TEST_F(SaveRecoveryTest, AnUnreadableObjectStartsFreshAndTheFileIsKeptBeforeTheNextWrite) {
+    const BadText bad[] = {
+        {R"({"CurrentLevelID":"3","ActualLevelID":3})",
+         "field \"CurrentLevelID\": expected an integer, found a string"},
+        {R"({"CurrentLevelID":3,"ActualLevelID":)", ""},
+        {R"({"CurrentLevelID":1e3})", "field \"CurrentLevelID\": expected an integer"},
+        {R"({"CurrentLevelID":9999999999})", "field \"CurrentLevelID\""},
+        {R"([3,3])", "expected a JSON object"},
+        {"not json at all", ""},
+    };
+    for (const BadText& b : bad) {
+        SCOPED_TRACE(b.text);
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+            fs::remove(entry.path());
+        NextRun();
+        const std::string original = testing::saveFileWith(
+            {{"level", b.text}, {"coins", R"({"value":40})"}, {"other", R"({"value":"x"})"}});
+        writeBytes(savePath(), original);
+
+        SaveController::Load(0.f);
+        LevelRecord* level = SaveController::GetSaveObject<LevelRecord>("level");
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->CurrentLevelID, 0);
+        EXPECT_EQ(level->ActualLevelID, 0);
+        const std::string error =
+            "[Save Controller]: Save object \"level\" (1594891052) cannot "
+            "be read as Kestrel.savetest.LevelRecord: ";
+        EXPECT_TRUE(LoggedErrorStartingWith(error + b.problem));
+        EXPECT_TRUE(LoggedErrorEndingWith("; it starts again from its initial values"));
+        EXPECT_EQ(LoadedCoins(), 40);
+        EXPECT_TRUE(filesStartingWith("save.original-").empty());  // nothing written yet
+
+        level->CurrentLevelID = 1;
+        SaveController::ForceSave();
+        SaveController::ForceSave();
+        const std::vector<std::string> kept = filesStartingWith("save.original-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readBytes(file(kept[0])) == original);
+        EXPECT_TRUE(log.contains(LogLevel::Warning,
+                                 "[Save Controller]: The save file as it was read is kept as " +
+                                     file(kept[0]).string()));
+        const GlobalSaveData saved = savedData();
+        EXPECT_EQ(storedJson(saved, saveNameHash("level")),
+                  R"({"CurrentLevelID":1,"ActualLevelID":0})");
+        EXPECT_EQ(storedJson(saved, saveNameHash("coins")), R"({"value":40})");
+        EXPECT_EQ(storedJson(saved, saveNameHash("other")), R"({"value":"x"})");
+
+        NextRun();
+        SaveController::Load(0.f);
+        EXPECT_EQ(SaveController::GetSaveObject<LevelRecord>("level")->CurrentLevelID, 1);
+        EXPECT_FALSE(LoggedErrorEndingWith("; it starts again from its initial values"));
+    }
+}
+
+// Every object of the file is judged alone; one kept copy holds all their texts. A run that
+// writes nothing keeps no copy: the file is still as it was.
+TEST_F(SaveRecoveryTest, SeveralUnreadableObjectsShareOneKeptCopy) {
+    const std::string original = testing::saveFileWith({{"level", R"({"CurrentLevelID":"3"})"},
+                                                        {"coins", R"({"value":true})"},
+                                                        {"gems", R"({"value":5})"}});
+    writeBytes(savePath(), original);
+    SaveController::Load(0.f);
+    ASSERT_NE(SaveController::GetSaveObject<LevelRecord>("level"), nullptr);
+    NextRun();
+    EXPECT_TRUE(readBytes(savePath()) == original);
+    EXPECT_TRUE(filesStartingWith("save.original-").empty());
+
+    SaveController::Load(0.f);
+    SaveController::GetSaveObject<LevelRecord>("level")->CurrentLevelID = 2;
+    SaveController::ForceSave();
+    // Found after the first write: the file on disk now differs, the copy is of the file read.
+    EXPECT_EQ(LoadedCoins(), 0);
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("gems")->Value(), 5);
+    SaveController::GetSaveObject<SimpleIntSave>("coins")->SetValue(7);
+    SaveController::ForceSave();
+    const std::vector<std::string> kept = filesStartingWith("save.original-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(readBytes(file(kept[0])) == original);
+    EXPECT_EQ(storedJson(savedData(), saveNameHash("coins")), R"({"value":7})");
+}
+
+// The same holds for a separate copy of the stored save written back whole.
+TEST_F(SaveRecoveryTest, ACustomSaveOfAnUnreadableObjectKeepsTheFileToo) {
+    const std::string original = testing::saveFileWith({{"level", "{"}});
+    writeBytes(savePath(), original);
+    std::unique_ptr<GlobalSave> copy = SaveController::GetGlobalSave();
+    copy->GetSaveObject<LevelRecord>("level")->CurrentLevelID = 4;
+    SaveController::SaveCustom(copy.get());
+    const std::vector<std::string> kept = filesStartingWith("save.original-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(readBytes(file(kept[0])) == original);
+    EXPECT_EQ(storedJson(savedData(), saveNameHash("level")),
+              R"({"CurrentLevelID":4,"ActualLevelID":0})");
 }
 
 }  // namespace

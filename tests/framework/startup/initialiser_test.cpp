@@ -94,6 +94,25 @@ TEST_F(StartupTest, LosingFocusSavesOnlyWhatIsPending) {
     EXPECT_EQ(SaveController::CompletedWritesForTests(), 1u) << "written once";
 }
 
+// Closing the window saves what is pending, as losing focus does, also when the focus was lost
+// before the change.
+TEST_F(StartupTest, QuittingSavesWhatIsPendingAsLosingFocusDoes) {
+    SaveController::Initialise(false, false, 0.f);
+    h->engine().loadScene(kLoadingScene);
+    h->frames(1);
+
+    Application::notifyQuitting();
+    SaveController::WaitForWrites();
+    EXPECT_EQ(SaveController::CompletedWritesForTests(), 0u) << "nothing was pending";
+
+    Application::notifyFocus(false);
+    SaveController::MarkAsSaveIsRequired();
+    Application::notifyQuitting();
+    SaveController::WaitForWrites();
+    EXPECT_EQ(SaveController::CompletedWritesForTests(), 1u);
+    EXPECT_TRUE(fs::exists(dir / "save"));
+}
+
 TEST_F(StartupTest, CustomTemplatesAreCopiedUnderTheStartupObjectAndEmptyOnesReported) {
     int built = 0;
     auto marker = std::make_shared<const gridlock::Template>("Marker", [&built](SceneObject& root) {

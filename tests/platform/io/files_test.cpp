@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/io/files.h"
 #include "temp_folder.h"
@@ -122,6 +125,79 @@ TEST(FilesMoveAside, RefusesMissingFilesAndUnsafeTags) {
         EXPECT_FALSE(bad.ok()) << tag;
     }
     EXPECT_EQ(readBytes(dir / "f"), "x");
+}
+
+// What a write killed half-way leaves: its temporary files go, a live writer's stays, and
+// nothing else in the folder is touched.
+TEST(FilesLeftoverTemporaries, RemovesOnlyDeadWritersTemporaries) {
+    TempFolder dir;
+    const std::vector<std::string> others = {"save",
+                                             "save.bak",
+                                             ".save.tmp-abc",
+                                             ".save.tmp-abcdefg",
+                                             ".prefs.tmp-abcdef",
+                                             "x.save.tmp-abcdef"};
+    for (const std::string& name : others)
+        writeBytes(dir / name, "keep");
+    writeBytes(dir / ".save.tmp-Ab12Cd", "half a save");
+    writeBytes(dir / ".save.tmp-zz99zz", "another");
+    std::filesystem::create_directory(dir / ".save.tmp-folder");
+
+    // A writer still at work holds the lock on its file.
+    writeBytes(dir / ".save.tmp-living", "being written");
+    int living = ::open((dir / ".save.tmp-living").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(living, 0);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
+
+    Result<int> removed = Files::removeLeftoverTemporaries(dir / "save");
+    ASSERT_TRUE(removed.ok()) << removed.error();
+    EXPECT_EQ(removed.value(), 2);
+    std::vector<std::string> expected = others;
+    expected.push_back(".save.tmp-folder");
+    expected.push_back(".save.tmp-living");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderNames(dir.path()), expected);
+
+    ::close(living);
+    removed = Files::removeLeftoverTemporaries(dir / "save");
+    ASSERT_TRUE(removed.ok()) << removed.error();
+    EXPECT_EQ(removed.value(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".save.tmp-living"));
+}
+
+TEST(FilesLeftoverTemporaries, AWriteLeavesNoneAndTheCleanerLeavesTheFile) {
+    TempFolder dir;
+    ASSERT_TRUE(Files::writeAtomic(dir / "save", "content", Files::Backup::KeepPrevious).ok());
+    ASSERT_TRUE(Files::writeAtomic(dir / "save", "content 2", Files::Backup::KeepPrevious).ok());
+    Result<int> removed = Files::removeLeftoverTemporaries(dir / "save");
+    ASSERT_TRUE(removed.ok()) << removed.error();
+    EXPECT_EQ(removed.value(), 0);
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"save", "save.bak"}));
+
+    Result<int> noFolder = Files::removeLeftoverTemporaries(dir / "absent" / "save");
+    ASSERT_FALSE(noFolder.ok());
+    EXPECT_THAT(noFolder.error(), HasSubstr("No such file or directory"));
+}
+
+TEST(FilesKeepCopy, WritesTheBytesUnderAFreeNameAndNeverReplacesOne) {
+    TempFolder dir;
+    writeBytes(dir / "save", "the file now");
+    std::vector<std::filesystem::path> kept;
+    for (std::string content : {std::string("as read\0first", 13), std::string("second")}) {
+        Result<std::filesystem::path> copy = Files::keepCopy(dir / "save", content, "original");
+        ASSERT_TRUE(copy.ok()) << copy.error();
+        EXPECT_THAT(copy.value().filename().string(), StartsWith("save.original-"));
+        EXPECT_EQ(readBytes(copy.value()), content);
+        kept.push_back(copy.value());
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(readBytes(dir / "save"), "the file now");
+    EXPECT_EQ(folderNames(dir.path()).size(), 3u);  // no temporary file left
+
+    EXPECT_FALSE(Files::keepCopy(dir / "save", "x", "a/b").ok());
+    Result<std::filesystem::path> noFolder = Files::keepCopy(dir / "absent" / "save", "x", "kept");
+    ASSERT_FALSE(noFolder.ok());
+    EXPECT_THAT(noFolder.error(), HasSubstr("cannot create a temporary file"));
 }
 
 }  // namespace

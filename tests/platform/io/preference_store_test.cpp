@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/io/preference_store.h"
@@ -208,9 +211,105 @@ TEST_F(PreferenceStoreTest, ProcessWideStoreLogsAndGivesDefaultsUntilOpened) {
     EXPECT_TRUE(fs::exists(dir_ / PreferenceStore::kFileName));
 
     // A failed open leaves the store closed.
-    writeBytes(dir_ / "bad.sqlite", "garbage that is long enough to be looked at as a header....");
-    EXPECT_FALSE(Preferences::open(dir_ / "bad.sqlite").ok());
+    fs::create_directory(dir_ / "folder.sqlite");
+    EXPECT_FALSE(Preferences::open(dir_ / "folder.sqlite").ok());
     EXPECT_FALSE(Preferences::isOpen());
+}
+
+// A store file the game cannot read never stops it: the file is kept whole under a new name,
+// the error is logged, and the game goes on with fresh preferences.
+TEST_F(PreferenceStoreTest, ProcessWideStoreMovesAnUnreadableFileAsideAndStartsFresh) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    } cases[] = {
+        {"a text file", [](const fs::path& f) { writeBytes(f, "volume=0.5\nnot a database\n"); },
+         "file is not a database"},
+        {"damaged pages",
+         [](const fs::path& f) {
+             writeValidStore(f);
+             std::string bytes = readBytes(f);
+             for (std::size_t i = 4096; i < bytes.size(); i += 7)
+                 bytes[i] = static_cast<char>(i * 31);
+             writeBytes(f, bytes);
+         },
+         "damaged or not a database"},
+        {"another program's database", [](const fs::path& f) { foreignDatabase(f); },
+         "not a preference store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Preferences::close();
+        TempFolder dir;
+        const fs::path file = dir / PreferenceStore::kFileName;
+        c.make(file);
+        const std::string before = readBytes(file);
+
+        LogCapture log;
+        Result<void> opened = Preferences::openInFolder(dir.path());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        EXPECT_EQ(Preferences::getInt("coins", 7), 7) << "fresh preferences";
+        EXPECT_TRUE(Preferences::setInt("coins", 9));
+        EXPECT_EQ(Preferences::getInt("coins"), 9);
+
+        std::vector<std::string> aside;
+        for (const std::string& name : testing::folderNames(dir.path()))
+            if (name.starts_with("prefs.sqlite.unreadable-")) aside.push_back(name);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(readBytes(dir / aside[0]) == before);
+
+        bool logged = false;
+        for (const LogLine& line : log.lines())
+            logged |= line.level == LogLevel::Error &&
+                      line.message.starts_with("[Preferences]: Preference store " + file.string() +
+                                               ": ") &&
+                      line.message.find(c.problem) != std::string::npos &&
+                      line.message.ends_with("; it is kept as " + (dir / aside[0]).string() +
+                                             " and fresh preferences start");
+        EXPECT_TRUE(logged);
+        Preferences::close();
+    }
+}
+
+// Processes started together on a new file: each one opens it, and their values all land.
+TEST_F(PreferenceStoreTest, ProcessesOpeningANewFileAtOnceAllSucceed) {
+    constexpr int kRounds = 10;
+    constexpr int kProcesses = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path file = dir_ / ("race" + std::to_string(round) + ".sqlite");
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(gate[1]);
+                char byte;
+                (void)::read(gate[0], &byte, 1);  // returns when the parent closes the gate
+                auto opened = PreferenceStore::open(file);
+                if (!opened) {
+                    std::fprintf(stderr, "%s\n", opened.error().c_str());
+                    std::_Exit(1);
+                }
+                std::_Exit(opened.value()->setInt("p" + std::to_string(i), i) ? 0 : 2);
+            }
+            children.push_back(child);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        auto opened = PreferenceStore::open(file);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        for (int i = 0; i < kProcesses; ++i)
+            EXPECT_EQ(opened.value()->getInt("p" + std::to_string(i), -1), i);
+    }
 }
 
 }  // namespace
