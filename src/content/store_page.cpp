@@ -20,7 +20,7 @@ using gridlock::Transform;
 
 namespace {
 
-constexpr int kStoreSortOrder = 60;  // above the HUD and the tutorial, below the black fade
+constexpr int kStoreSortOrder = 60;  // above the interface layer and the tutorial's pointer
 constexpr float kPanelHeight = 1780.f;
 constexpr float kTopBarHeight = 140.f;  // the balance and the close button
 constexpr float kCellWidth = 300.f, kCellHeight = 280.f, kCellGap = 40.f;
@@ -136,10 +136,11 @@ gridlock::Template CoinIconTemplate() {
 }  // namespace
 
 Store::UIStorePage* BuildStorePage(UIController& controller) {
-    gridlock::Canvas* main = controller.getComponent<gridlock::Canvas>();
-    SceneObject* pageObject = SceneObject::create("Store Page", &main->transform());
-    pageObject->addComponent<gridlock::RectNode>()->stretchToParent();
-    pageObject->addComponent<gridlock::Canvas>()->setSortOrder(kStoreSortOrder);
+    // A layer of its own, so that it covers the tutorial's pointer as well as the HUD.
+    gridlock::Canvas* canvas =
+        gridlock::Canvas::create("Store Page", gridlock::CanvasMode::ScreenSpace);
+    canvas->setSortOrder(kStoreSortOrder);
+    SceneObject* pageObject = &canvas->object();
     Transform& page = pageObject->transform();
     auto* store = pageObject->addComponent<Store::UIStorePage>();
 

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/reference_scaler.h"
 #include "store/currencies_controller.h"
 #include "store/currency_cloud.h"
 #include "store/store_controller.h"
@@ -31,6 +32,10 @@ void UIStorePage::ResetForTests() {
 }
 
 void UIStorePage::Initialise() {
+    // A page on a layer of its own scales as the main layer does (by height on a tablet).
+    auto* scaler = getComponent<gridlock::ReferenceScaler>();
+    if (scaler && UIController::CanvasScaler())
+        scaler->setMatch(UIController::CanvasScaler()->match());
     if (storeAnimatedPanelRect)
         startedStorePanelRectPositionY = storeAnimatedPanelRect->anchoredPosition().y;
     storeItemPool = PoolManager::AddPool<UIStoreItem>(
