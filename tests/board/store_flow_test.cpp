@@ -110,6 +110,18 @@ TEST(StoreFlow, ANewPlayerSeesTheCarsTabWithTheOwnedSkinSelected) {
     EXPECT_TRUE(racing->button->interactable());
     // Dummies are never offered.
     EXPECT_FALSE(CellOf("car_soon_1")->button->interactable());
+    // A drag up the grid scrolls it towards its last row.
+    const glm::vec2 from = taxi->getComponent<gridlock::RectNode>()->worldCenter();
+    rig.harness().pointerDown(from);
+    rig.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        rig.harness().pointerDrag(from + glm::vec2(0.f, 40.f * static_cast<float>(i)));
+        rig.frames(1);
+    }
+    rig.harness().pointerUp(from + glm::vec2(0.f, 240.f));
+    rig.frames(1);
+    EXPECT_GT(page->productsScroll->offset(), 100.f);
+    EXPECT_EQ(GameRig::state()["store"]["tabs"][0]["selected"], "car_classic");  // no tap
 
     // The other tab: four products fit without scrolling, the flat preview replaces the
     // live one.
