@@ -214,18 +214,23 @@ void UIStorePage::OnCurrencyAmountChanged(Kestrel::Currency& currency, std::int3
 void UIStorePage::GetCoinsForAdsButton() {
     gridlock::Ref<UIStorePage> self(this);
     AdsManager::vantacallingreward([self] {
-        if (!self || !self->coinsForAdsText || !self->coinsText) {
-            // The page is gone: the ad was watched all the same.
-            CurrenciesController::Add(Kestrel::Currency::Type::Coins,
-                                      StoreController::CoinsForAdsAmount());
+        const std::int32_t earned = StoreController::CoinsForAdsAmount();
+        if (!self || !self->coinsForAdsText || !self->coinsText || !CurrencyCloud::Instance()) {
+            // No page to fly them to: the ad was watched all the same.
+            CurrenciesController::Add(Kestrel::Currency::Type::Coins, earned);
             return;
         }
+        // A newer cloud takes back the icons of one still flying, whose arrival then never
+        // comes: the coins wait here until a cloud arrives, so none are lost.
+        self->pendingAdCoins += earned;
         CurrencyCloud::SpawnCurrency(kCoinsCloud, self->coinsForAdsText->node(),
                                      self->coinsText->node(), kCoinsCloudElements, "", [self] {
-                                         CurrenciesController::Add(
-                                             Kestrel::Currency::Type::Coins,
-                                             StoreController::CoinsForAdsAmount());
-                                         if (self) self->UpdateCurrentPage(true);
+                                         if (!self) return;
+                                         const std::int32_t coins = self->pendingAdCoins;
+                                         self->pendingAdCoins = 0;
+                                         CurrenciesController::Add(Kestrel::Currency::Type::Coins,
+                                                                   coins);
+                                         self->UpdateCurrentPage(true);
                                      });
     });
 }

@@ -87,6 +87,7 @@ class UIStorePage final : public UIPage {
     std::vector<ProductData*> currentPageProducts;
     Kestrel::Currency* coinsCurrency = nullptr;
     int coinsListener = 0;
+    std::int32_t pendingAdCoins = 0;  // earned with an ad, credited when its cloud arrives
     gridlock::Ref<StorePreview3D> storePreview3D;
 
     static std::shared_ptr<PoolGeneric<UIStoreItem>> storeItemPool;

@@ -157,6 +157,17 @@ TEST(StoreFlow, CoinsForAnAdFlyToTheBalanceAndMakeAProductAffordable) {
     EXPECT_TRUE(taxi->button->interactable());
     EXPECT_EQ(taxi->costText->color(), taxi->availableCostColor);
 
+    // Two ads watched one after the other: the second cloud takes the first one's coins, and
+    // both rewards arrive.
+    TapObject(rig, Content::kCoinsForAdsButton);
+    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    rig.seconds(0.3);
+    TapObject(rig, Content::kCoinsForAdsButton);
+    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    rig.seconds(2.5);
+    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 360);
+    CurrenciesController::Set(Currency::Type::Coins, 160);
+
     // A tap on the cell buys and selects the skin.
     rig.harness().tap(taxi->getComponent<gridlock::RectNode>()->worldCenter());
     rig.frames(2);
