@@ -20,6 +20,7 @@
 #include "content/game_start.h"
 #include "content/scenario_runner.h"
 #include "framework/save/save_controller.h"
+#include "platform/ads/ad_simulation.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
@@ -249,6 +250,9 @@ int run(const AppOptions& o) {
         return runGame(*engine, o,
                        [&](gridlock::Engine& e) { return scenario->Run(e, std::cout, std::cerr); });
     }
+    // A player at the window closes the test ads; headless and scripted runs let them close
+    // by themselves.
+    gridlock::AdSimulation::setClosesByItself(false);
     return runGame(*engine, o, [&](gridlock::Engine& e) {
         return gridlock::runWindowed(e, *window.value(), *renderer.value(), loop);
     });

@@ -1,8 +1,8 @@
 #include "content/game_scene.h"
 
-#include "ads/ads_manager_first_frame.h"
 #include "board/tutorial_controller.h"
 #include "board/ui_touch_handler.h"
+#include "content/ads_objects.h"
 #include "content/hud_page.h"
 #include "content/interface_picture.h"
 #include "content/panels.h"
@@ -118,16 +118,15 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         store->database = content.storeDatabase;
         auto* controller = game->addComponent<GameController>();
         controller->uiController = BuildInterface(content.settingsPanel);
+        if (!controller->uiController->pages.empty())
+            BuildAdsManager(controller->uiController->pages.front()->transform());
         BuildStorePage(*controller->uiController);
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;
 
-        // The task-server link, and where its first exchange starts until the ad
-        // orchestrator takes that over.
-        SceneObject* ads = SceneObject::create("Ads");
-        ads->addComponent<DatabaseScript>();
-        ads->addComponent<AdsManagerFirstFrame>();
+        // The task-server link; the ad orchestrator starts its first exchange.
+        SceneObject::create("Task Link")->addComponent<DatabaseScript>();
         gridlock::Log::info("[Content]: Game scene built");
     };
     return recipe;

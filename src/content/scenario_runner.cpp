@@ -24,10 +24,12 @@
 #include "game/level/placement.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
+#include "platform/ads/ad_simulation.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/io/preference_store.h"
+#include "platform/render/application.h"
 #include "store/currencies_controller.h"
 #include "store/store_controller.h"
 #include "store/ui_store_page.h"
@@ -65,11 +67,11 @@ struct Shape {
     const char* name;
     std::size_t args;
 };
-const Shape kShapes[] = {{"wait", 1},   {"tap", 2},   {"drag", 5},  {"swipe-car", 2},
-                         {"await", 2},  {"state", 0}, {"solve", 0}, {"screenshot", 1},
-                         {"reward", 0}, {"quit", 0}};
+const Shape kShapes[] = {{"wait", 1},      {"tap", 2},        {"drag", 5},
+                         {"swipe-car", 2}, {"await", 2},      {"state", 0},
+                         {"solve", 0},     {"screenshot", 1}, {"quit", 0}};
 
-const char* const kConditions[] = {"win-buttons", "input", "play", "win", "start"};
+const char* const kConditions[] = {"win-buttons", "input", "play", "win", "start", "ad", "no-ad"};
 
 // The anchor cell a car or obstacle stands on now, from its position (the placement rule
 // read backwards).
@@ -248,6 +250,10 @@ bool Holds(const std::string& condition) {
         EnvironmentWinPanel* panel = environment ? environment->EnvironmentWinPanel() : nullptr;
         return panel && panel->ButtonsShown();
     }
+    if (condition == "ad") return gridlock::AdSimulation::fullScreenShowing();
+    if (condition == "no-ad")
+        return !gridlock::AdSimulation::fullScreenShowing() &&
+               !(AdsManager::instance && AdsManager::instance->ClickBlockerUp());
     return condition == stageName();
 }
 
@@ -411,6 +417,7 @@ std::string ScenarioRunner::StateLine() {
         tasks["dayTimerSeconds"] = link->DaysCompleteTimerTaskingApp;
     }
     state["tasks"] = tasks;
+    state["ads"] = AdsManager::instance ? AdsManager::instance->StateJson() : nlohmann::json();
     const gridlock::Rect viewport = gridlock::Screen::viewport();
     state["window"] = {gridlock::Screen::windowWidth(), gridlock::Screen::windowHeight()};
     state["screen"] = {viewport.x, viewport.y, viewport.width, viewport.height};
@@ -445,11 +452,6 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
         out << StateLine() << std::endl;
     } else if (c.name == "solve") {
         return Solve(engine, err);
-    } else if (c.name == "reward") {
-        if (!AdsManager::GrantPendingRewardForTests()) {
-            err << "reward: no rewarded ad is waiting\n";
-            return false;
-        }
     } else if (c.name == "screenshot") {
         if (!display_.screenshot) {
             err << "screenshot: there is no window to take it from (drop --headless; --offscreen "
@@ -473,7 +475,7 @@ int ScenarioRunner::Run(gridlock::Engine& engine, std::ostream& out, std::ostrea
         return 1;
     }
     for (const Command& c : commands_) {
-        if (c.name == "quit") return 0;
+        if (c.name == "quit" || gridlock::Application::quitRequested()) return 0;
         if (!Execute(engine, c, out, err)) {
             err << "scenario: line " << c.line << " (" << c.name << ") failed\n";
             return 1;

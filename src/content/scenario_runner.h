@@ -10,14 +10,17 @@
 //   await CONDITION SECONDS      let the game run until the condition holds, failing when it
 //                                does not within the time: win-buttons (the win panel's
 //                                buttons are in), input (touches are taken), play, win or
-//                                start (the stage)
+//                                start (the stage), ad (a full-screen ad is on screen), no-ad
+//                                (none is, and no ad is awaited)
 //   state                        print one JSON line describing the game (stage, level, coins,
 //                                cars, obstacles, the tutorial's step or -1, whether the
-//                                settings column is open, the volume and vibration)
+//                                settings column is open, the volume and vibration, and
+//                                "ads": per network and format the requests, loads, shows,
+//                                completions and give-ups, whether each network shows a
+//                                banner, whether the click blocker, a full-screen ad or the
+//                                offline popup is up)
 //   solve                        play the current board's shortest solution
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
-//   reward                       complete the waiting rewarded ad as a watched ad would (the
-//                                desktop ad stand-in serves none); fails when none waits
 //   quit                         stop (the end of the file stops too)
 //
 // Points are window pixels from the lower-left corner, as a player would click them: the

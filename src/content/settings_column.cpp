@@ -1,5 +1,6 @@
 #include "content/settings_column.h"
 
+#include "content/ads_objects.h"
 #include "content/interface_node.h"
 #include "content/interface_picture.h"
 #include "framework/settings_panel/settings_buttons.h"
@@ -88,6 +89,10 @@ SettingsPanel* BuildSettingsColumn(gridlock::Transform& page, const SettingsPane
         "Vibration Button", column, "icon_vibration_on.png", "icon_vibration_off.png");
     auto* link = ColumnButton<SettingsLinkButton>("Privacy Button", column, "icon_privacy.png");
     link->url = PrivacyUrl();
+    auto* adPrivacy =
+        ColumnButton<SettingsAdPrivacyButton>(kAdPrivacyButtonName, column, "icon_privacy.png");
+    // Warmer than the privacy page's link beside it: this one is about the ads' consent.
+    adPrivacy->getComponent<gridlock::Image>()->setColor(gridlock::Color::hex(0xffc46b));
 
     auto* panel = frame->object().addComponent<SettingsPanel>();
     panel->settingsAnimation = asset.animation;
@@ -97,7 +102,7 @@ SettingsPanel* BuildSettingsColumn(gridlock::Transform& page, const SettingsPane
     panel->elementSpace = asset.elementSpace;
     for (SettingsButtonBase* button :
          {static_cast<SettingsButtonBase*>(sound), static_cast<SettingsButtonBase*>(vibration),
-          static_cast<SettingsButtonBase*>(link)})
+          static_cast<SettingsButtonBase*>(link), static_cast<SettingsButtonBase*>(adPrivacy)})
         panel->settingsButtonsInfo.push_back({button});
     gridlock::Ref<SettingsPanel> ref(panel);
     gearButton->onClick().add([ref] {

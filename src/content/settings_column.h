@@ -1,6 +1,7 @@
 #pragma once
 // The settings column of the HUD: a gear button under the level plate's left, and below it
-// the sound and vibration toggles and the privacy link, opened and closed by the gear with
+// the sound and vibration toggles, the privacy link and the ad privacy
+// button (the consent form, for the ad orchestrator), opened and closed by the gear with
 // the authored animation (assets/settings/settings_panel.json).
 
 #include <filesystem>

@@ -22,8 +22,10 @@ constexpr int kTripleRewardShower = 4;  // more coins per coin of the reward
 constexpr int kTripleRewardFactor = 5;  // the reward with the extra shower counted in
 
 // An ad's completion comes back later: when the environment that asked has been replaced by
-// another skin meanwhile, the current one carries the win screen on.
+// another skin meanwhile, the current one carries the win screen on. When the win screen itself
+// is gone (a new game scene), there is nothing to carry on.
 EnvironmentController* StillThere(const gridlock::Ref<EnvironmentController>& asked) {
+    if (!GameController::WinStage) return nullptr;
     return asked ? asked.get() : LevelController::Environment();
 }
 
@@ -67,11 +69,12 @@ void EnvironmentController::CollectCoin() {
         GameController::skipp = false;
     } else {
         gridlock::Ref<EnvironmentController> self(this);
-        AdsManager::vantaintersetialcalling([self] {
-            EnvironmentController* environment = StillThere(self);
-            if (environment && environment->environmentWinPanel)
-                environment->startRoutine(environment->environmentWinPanel->ShowButtons());
-        });
+        if (AdsManager* ads = AdsManager::Instance())
+            ads->vantaintersetialcalling([self] {
+                EnvironmentController* environment = StillThere(self);
+                if (environment && environment->environmentWinPanel)
+                    environment->startRoutine(environment->environmentWinPanel->ShowButtons());
+            });
     }
 }
 
@@ -81,7 +84,9 @@ void EnvironmentController::CollectCoins() {
 
 void EnvironmentController::GetX3Click() {
     gridlock::Ref<EnvironmentController> self(this);
-    AdsManager::vantacallingreward([self] {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    ads->vantacallingreward([self] {
         EnvironmentController* environment = StillThere(self);
         if (!environment) return;
         CoinsRain::RainCoins(kTripleRewardShower * environment->winAmountOfCoins,

@@ -246,6 +246,9 @@ void GameController::FinishLevel() {
 }
 
 void GameController::SkipLevel() {
+    // A skip granted once the level is won (its last car arrived while the ad played), or once
+    // the game scene is gone, has nothing left to skip.
+    if (WinStage || !instance) return;
     skipp = true;
     if (instance) instance->startRoutine(LevelObjectsSpawner::HideBounceCars());
     LevelController::FinishLevel();

@@ -112,8 +112,9 @@ void LevelController::InitLevelWithTransition(const Level& level) {
 void LevelController::MovableFinished(MovableController* movable) {
     // A replay takes every car back, the one still driving off included: its arrival neither
     // leaves the board's list nor wins the level (that would leave the car behind, active
-    // outside the list, on the next level).
-    if (isReplaying) return;
+    // outside the list, on the next level). A level already won (a skip granted while this car
+    // drove off) is not won again: its cars are being taken away.
+    if (isReplaying || GameController::WinStage) return;
     LevelObjectsSpawner::RemoveCar(movable);
     if (!LevelObjectsSpawner::IsMovablesEmpty()) return;
     GameController::FinishLevel();

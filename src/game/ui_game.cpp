@@ -33,7 +33,12 @@ void UIGame::ReplayButton() {
 
 void UIGame::SkipButton() {
     GameAudioController::PlayButtonAudio();
-    AdsManager::vantacallingreward([] { GameController::SkipLevel(); });
+    // A reward that comes back after this page has gone (a new game scene) skips nothing.
+    Ref<UIGame> self(this);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->vantacallingreward([self] {
+            if (self) GameController::SkipLevel();
+        });
 }
 
 void UIGame::ShopButton() {

@@ -179,9 +179,14 @@ bool StoreController::BuyProduct(ProductData& product, bool select, bool free) {
     // The ad's completion may come after the store, or the whole scene, is gone: it finds the
     // product again through the database it was asked from, and does nothing when that has
     // been replaced.
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
+        gridlock::Log::warning("[Store Module] There is no ad orchestrator to ask for an ad");
+        return false;
+    }
     std::weak_ptr<StoreDatabase> asked = storeDatabase;
     const std::size_t index = static_cast<std::size_t>(&product - storeDatabase->products.data());
-    AdsManager::vantacallingreward([asked, index, select] {
+    ads->vantacallingreward([asked, index, select] {
         std::shared_ptr<StoreDatabase> db = asked.lock();
         if (!db || db != storeDatabase || index >= db->products.size()) return;
         ProductData& p = db->products[index];

@@ -212,8 +212,13 @@ void UIStorePage::OnCurrencyAmountChanged(Kestrel::Currency& currency, std::int3
 }
 
 void UIStorePage::GetCoinsForAdsButton() {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
+        gridlock::Log::warning("[Store Module] There is no ad orchestrator to ask for an ad");
+        return;
+    }
     gridlock::Ref<UIStorePage> self(this);
-    AdsManager::vantacallingreward([self] {
+    ads->vantacallingreward([self] {
         const std::int32_t earned = StoreController::CoinsForAdsAmount();
         if (!self || !self->coinsForAdsText || !self->coinsText || !CurrencyCloud::Instance()) {
             // No page to fly them to: the ad was watched all the same.

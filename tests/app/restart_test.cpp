@@ -50,7 +50,9 @@ class Restart : public ::testing::Test {
         root = fs::temp_directory_path() / ("gridlock-restart-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        std::ofstream(root / "fast.json") << R"({"startup.gameSceneDelay": 0})";
+        // No wait for the game scene; the simulated ad networks on a connected device.
+        std::ofstream(root / "fast.json")
+            << R"({"startup.gameSceneDelay": 0, "network.reachability": "local"})";
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -65,8 +67,9 @@ class Restart : public ::testing::Test {
 };
 
 TEST_F(Restart, AWonLevelAndItsRewardSurviveTheProcess) {
-    ProcessRun first =
-        Play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 12\nstate\ntap 360 640\nwait 3\nstate\n");
+    ProcessRun first = Play(
+        "wait 3\ntap 360 640\nwait 2\nsolve\nawait win-buttons 30\nawait input 5\nstate\ntap "
+        "360 640\nwait 3\nstate\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto states = States(first.output);
     ASSERT_EQ(states.size(), 2u) << first.output;
@@ -96,7 +99,8 @@ TEST_F(Restart, AWonLevelAndItsRewardSurviveTheProcess) {
 // A world skin unlocked with three rewarded ads and chosen, then the store closed: the next run
 // starts in it, owning it.
 TEST_F(Restart, AStoreChoiceSurvivesTheProcess) {
-    const std::string buyDesert = "tap 587 500\nwait 0.2\nreward\nwait 0.2\n";
+    // A tap on the cell asks for an ad, which plays to its end and closes by itself.
+    const std::string buyDesert = "tap 587 500\nwait 0.5\nawait no-ad 30\nwait 0.5\n";
     ProcessRun first = Play("wait 3\ntap 643 1143\nwait 1.5\ntap 513 1113\nwait 0.5\n" + buyDesert +
                             buyDesert + buyDesert + "state\ntap 650 1217\nwait 1.5\nstate\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;

@@ -3,6 +3,7 @@
 // and the triple reward.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,20 +35,27 @@ constexpr int kReward = 14;
 class CoinReward : public ::testing::Test {
   protected:
     CoinReward() {
-        AdsManager::ResetForTests();
         GameController::skipp = false;
         GameAudioController::cueListener = [this](std::string_view cue, float pitch) {
             // Landing chimes are at 0.75; counting ones rise above it.
             if (cue == "PlayFinalCoinCollect" && pitch > Coin::LANDING_PITCH) {
                 countPitches.push_back(pitch);
-                interstitialsAtCount.push_back(AdsManager::InterstitialRequests());
+                interstitialsAtCount.push_back(InterstitialRequests());
             }
         };
     }
-    ~CoinReward() override {
-        GameAudioController::cueListener = nullptr;
-        AdsManager::ResetForTests();
+    ~CoinReward() override { GameAudioController::cueListener = nullptr; }
+
+    // Interstitial slots asked for: the first goes to AdMob's interstitial, the second to Meta's.
+    static int InterstitialRequests() {
+        if (!AdsManager::instance) return 0;
+        return AdsManager::instance->Counts(gridlock::AdNetwork::AdMob, AdFormat::Interstitial)
+                   .requests +
+               AdsManager::instance->Counts(gridlock::AdNetwork::Meta, AdFormat::Interstitial)
+                   .requests;
     }
+    // The rewarded video asked for plays to its end (it closes by itself in tests).
+    bool RewardGranted(const std::function<bool()>& granted) { return rig.runUntil(granted, 20.0); }
 
     static EnvironmentController& Environment() { return *LevelController::Environment(); }
     static std::string RewardText() { return GameRig::state()["rewardText"]; }
@@ -120,7 +128,7 @@ TEST_F(CoinReward,
             << k;
     EXPECT_FLOAT_EQ(countPitches.back(), 1.25f);
     EXPECT_EQ(interstitialsAtCount.back(), 0) << "nothing is asked for before the last coin";
-    EXPECT_EQ(AdsManager::InterstitialRequests(), 1);
+    EXPECT_EQ(InterstitialRequests(), 1);
     EXPECT_EQ(Coins(), 0) << "the reward waits for the continue tap";
 
     ASSERT_TRUE(rig.runUntil([] { return UITouchHandler::Enabled(); }, 3.0));
@@ -150,7 +158,8 @@ TEST_F(CoinReward, ACoinThatNeverReachesTheTriggerIsCountedTwoSecondsIntoItsPull
     // Two seconds of pull, then the 0.15 s shrink before it is counted.
     EXPECT_NEAR(gridlock::Time::time() - pullStarted, 2.15, 0.06);
     ASSERT_TRUE(CountReaches(kReward));
-    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 5.0));
+    // The interstitial comes in between (two seconds to its first check, then the ad).
+    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 10.0));
     EXPECT_EQ(RewardText(), "+14") << "each coin is counted once";
 }
 
@@ -175,19 +184,20 @@ TEST_F(CoinReward, EveryCoinIsCountedOnceInBoundedTimeWhateverHappensToIt) {
         << "pulled in as if it had landed";
     ASSERT_TRUE(CountReaches(kReward, Coin::COUNT_TIMEOUT + 1.0));
     EXPECT_LE(gridlock::Time::time() - launched, Coin::COUNT_TIMEOUT + 0.1);
-    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 5.0));
+    // The interstitial comes in between (two seconds to its first check, then the ad).
+    EXPECT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 10.0));
     rig.seconds(Coin::COUNT_TIMEOUT);
     EXPECT_EQ(RewardText(), "+14") << "no coin is counted twice";
 }
 
 TEST_F(CoinReward, ARewardRaisedWhileTheScreenIsUpDecidesAgainWhenTheCountReachesIt) {
     rig.play(kStartAndWin);
-    ASSERT_TRUE(rig.runUntil([] { return AdsManager::InterstitialRequests() == 1; }, 15.0));
+    ASSERT_TRUE(rig.runUntil([] { return InterstitialRequests() == 1; }, 15.0));
     // What the ad orchestrator does after a rewarded interstitial.
     CoinsRain::RainBonusCoins(40, 10);
     EXPECT_EQ(Environment().winAmountOfCoins, kReward + 10);
     ASSERT_TRUE(CountReaches(kReward + 40, 20.0));
-    EXPECT_EQ(AdsManager::InterstitialRequests(), 2) << "once at 14, once at 24, never past it";
+    EXPECT_EQ(InterstitialRequests(), 2) << "once at 14, once at 24, never past it";
     EXPECT_EQ(interstitialsAtCount[kReward + 10 - 1], 1);
     EXPECT_EQ(interstitialsAtCount[kReward + 10], 2);
 }
@@ -198,7 +208,7 @@ TEST_F(CoinReward, ASkippedLevelShowsTheButtonsAtOnceWithoutAnInterstitial) {
     ASSERT_TRUE(CountReaches(kReward));
     EXPECT_TRUE(Environment().EnvironmentWinPanel()->getX3Button->object().activeSelf());
     EXPECT_FALSE(GameController::skipp);
-    EXPECT_EQ(AdsManager::InterstitialRequests(), 0);
+    EXPECT_EQ(InterstitialRequests(), 0);
 }
 
 TEST_F(CoinReward, TheTripleRewardRainsFourTimesMoreCreditsAtOnceAndAgainWhenCountedThenMovesOn) {
@@ -206,7 +216,7 @@ TEST_F(CoinReward, TheTripleRewardRainsFourTimesMoreCreditsAtOnceAndAgainWhenCou
     ASSERT_TRUE(rig.runUntil([] { return GameRig::state()["winButtonsShown"] == true; }, 20.0));
     Environment().GetX3Click();
     EXPECT_EQ(Coins(), 0) << "nothing before the video is watched";
-    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    ASSERT_TRUE(RewardGranted([] { return Environment().additionalCoinsAnimation; }));
     EXPECT_EQ(Environment().winAmountOfCoins, 5 * kReward);
     EXPECT_EQ(Coins(), 5 * kReward);
     EXPECT_FALSE(UITouchHandler::Enabled());
@@ -218,7 +228,7 @@ TEST_F(CoinReward, TheTripleRewardRainsFourTimesMoreCreditsAtOnceAndAgainWhenCou
     ASSERT_TRUE(CountReaches(5 * kReward, 20.0));
     EXPECT_EQ(Coins(), 10 * kReward);
     EXPECT_EQ(GameRig::state()["currentLevelId"], 1);
-    EXPECT_EQ(AdsManager::InterstitialRequests(), 1) << "the triple reward's count asks for no ad";
+    EXPECT_EQ(InterstitialRequests(), 1) << "the triple reward's count asks for no ad";
 }
 
 TEST_F(CoinReward, AVideoWatchedWhileTheEnvironmentWasReplacedStillGrantsTheTripleReward) {
@@ -228,7 +238,7 @@ TEST_F(CoinReward, AVideoWatchedWhileTheEnvironmentWasReplacedStillGrantsTheTrip
     // Another environment skin picked while the video plays: the old environment is gone.
     LevelController::ResetEnvironment();
     rig.frames(1);
-    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
+    ASSERT_TRUE(RewardGranted([] { return Environment().additionalCoinsAnimation; }));
     EXPECT_EQ(Coins(), 5 * kReward);
     EXPECT_EQ(Environment().winAmountOfCoins, 5 * kReward);
     EXPECT_TRUE(Environment().additionalCoinsAnimation);
@@ -245,8 +255,10 @@ TEST_F(CoinReward, ATouchOnTheTripleRewardButtonAsksForTheVideoAndDoesNotContinu
     rig.seconds(1.0);
     EXPECT_EQ(GameRig::state()["stage"], "win") << "a press on the button is not a continue tap";
     EXPECT_EQ(Coins(), 0);
-    EXPECT_TRUE(AdsManager::GrantPendingRewardForTests())
+    EXPECT_EQ(AdsManager::instance->Counts(gridlock::AdNetwork::AdMob, AdFormat::Rewarded).requests,
+              1)
         << "the button asked for no rewarded video";
+    ASSERT_TRUE(RewardGranted([] { return Environment().additionalCoinsAnimation; }));
     EXPECT_EQ(Environment().winAmountOfCoins, 5 * kReward);
 }
 

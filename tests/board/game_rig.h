@@ -78,6 +78,11 @@ class GameRig {
         }
         gridlock::AssetFolder::set(root_ / "assets");
         gridlock::Settings::set("startup.gameSceneDelay", 0.f);
+        // The simulated ad networks see a connected device, whatever this machine has.
+        gridlock::Settings::set("network.reachability", "local");
+        // Short ads: tests that are not about ads only wait for them to pass.
+        gridlock::Settings::set("ads.interstitialSeconds", 0.5f);
+        gridlock::Settings::set("ads.rewardedSeconds", 0.5f);
         EXPECT_TRUE(gridlock::DataFolder::open((root_ / "data").string()));
         EXPECT_TRUE(gridlock::Preferences::openInFolder(root_ / "data"));
         harness_ = std::make_unique<gridlock::testkit::Harness>();

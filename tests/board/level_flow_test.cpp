@@ -38,9 +38,10 @@ TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
     GameRig rig;
     std::string script = "wait 3\ntap 360 640\nwait 2\n";
     constexpr int kLevels = 8;
-    // The coin shower is counted and the buttons come in before a tap continues.
+    // The coin shower is counted, the interstitial slot is served and the buttons come in
+    // before a tap continues.
     for (int i = 0; i < kLevels; ++i)
-        script += "state\nsolve\nwait 12\nstate\ntap 360 640\nwait 4\n";
+        script += "state\nsolve\nwait 20\nstate\ntap 360 640\nwait 4\n";
     script += "state\n";
     auto states = rig.play(script);
     ASSERT_EQ(states.size(), 2u * kLevels + 1);
@@ -55,7 +56,13 @@ TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
         EXPECT_EQ(won["coins"], before["coins"])
             << "the reward is credited on continue, not before";
         if (i + 1 < kLevels) {
-            const int reward = std::stoi(won["rewardText"].get<std::string>().substr(1));
+            // The fourth slot of the rotation rains 40 more coins and adds 10 to the reward
+            // (the panel counts all the coins, the continue tap credits the reward), and the
+            // count of the raised reward asks for the next slot at once: the fourth, seventh,
+            // tenth... win.
+            const bool bonus = i > 0 && i % 3 == 0;
+            const int reward =
+                std::stoi(won["rewardText"].get<std::string>().substr(1)) - (bonus ? 30 : 0);
             EXPECT_EQ(states[2 * i + 2]["coins"], won["coins"].get<int>() + reward)
                 << "level " << i + 1;
         }

@@ -15,11 +15,15 @@
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "game_rig.h"
+#include "platform/ads/ad_simulation.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/io/json_value.h"
+#include "platform/io/settings.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/rect_node.h"
 #include "store/currencies_controller.h"
+#include "store/currency_cloud.h"
 #include "store/store_controller.h"
 #include "store/ui_store_page.h"
 
@@ -135,7 +139,44 @@ TEST(StoreFlow, ANewPlayerSeesTheCarsTabWithTheOwnedSkinSelected) {
     EXPECT_EQ(page->previewImage->texture(), Product("environment_town").Preview2DSprite());
 }
 
+// Every car's model, by its mesh: "Car <length>/<shape>".
+std::vector<std::string> CarMeshes() {
+    std::vector<std::string> names;
+    for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i)
+        names.push_back(LevelObjectsSpawner::GetCar(i)->movableRenderer->mesh()->name());
+    return names;
+}
+
+// Quick simulated ads: the networks fill at once and a rewarded ad runs half a second.
+void QuickAds() {
+    gridlock::Settings::set("ads.rewardedSeconds", 0.5f);
+    gridlock::Settings::set("ads.networks",
+                            gridlock::JsonValue::parse(
+                                R"({"admob": {"latencySeconds": 0}, "meta": {"latencySeconds": 0},
+                "pylon": {"latencySeconds": 0}})")
+                                .value());
+}
+
+int Coins() {
+    return CurrenciesController::Get(Currency::Type::Coins);
+}
+
+// No full-screen ad, nor the veil of one awaited, covers the game.
+bool NoAdOnScreen() {
+    return !gridlock::AdSimulation::fullScreenShowing() &&
+           !(AdsManager::instance && AdsManager::instance->ClickBlockerUp());
+}
+
+// Coins of the store's coin cloud are in the air.
+bool CloudFlying() {
+    Pool* pool = CurrencyCloud::Instance()->floatingCloudCases[0].Pool();
+    for (const auto& icon : pool->pooledObjects)
+        if (icon && icon->activeSelf()) return true;
+    return false;
+}
+
 TEST(StoreFlow, CoinsForAnAdFlyToTheBalanceAndMakeAProductAffordable) {
+    QuickAds();
     GameRig rig;
     rig.play("wait 3\n");
     CurrenciesController::Set(Currency::Type::Coins, 60);
@@ -146,41 +187,66 @@ TEST(StoreFlow, CoinsForAnAdFlyToTheBalanceAndMakeAProductAffordable) {
     EXPECT_FALSE(taxi->button->interactable());
 
     TapObject(rig, Content::kCoinsForAdsButton);
-    rig.seconds(0.5);
-    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 60);  // no ad watched yet
-    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
-    rig.seconds(0.3);
-    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 60);  // the coins still fly
+    ASSERT_TRUE(rig.runUntil(CloudFlying, 15.0)) << "the ad was not watched";
+    EXPECT_EQ(Coins(), 60);  // credited when the first coin lands
+    ASSERT_TRUE(rig.runUntil([] { return Coins() != 60; }, 3.0));
+    EXPECT_EQ(Coins(), 160);  // once, not per coin
     rig.seconds(2.0);
-    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 160);  // once, not per coin
+    EXPECT_EQ(Coins(), 160);
     EXPECT_EQ(StoreController::StoreUI()->coinsText->text(), "160");
     EXPECT_TRUE(taxi->button->interactable());
     EXPECT_EQ(taxi->costText->color(), taxi->availableCostColor);
 
-    // Two ads watched one after the other: the second cloud takes the first one's coins, and
-    // both rewards arrive.
+    // Two ads watched one after the other, the second while the first one's coins fly: a
+    // newer cloud takes an older one's coins back, and both rewards arrive all the same.
     TapObject(rig, Content::kCoinsForAdsButton);
-    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
-    rig.seconds(0.3);
+    ASSERT_TRUE(rig.runUntil(CloudFlying, 15.0));
+    ASSERT_TRUE(rig.runUntil(NoAdOnScreen, 15.0));
     TapObject(rig, Content::kCoinsForAdsButton);
-    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
-    rig.seconds(2.5);
-    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 360);
+    ASSERT_TRUE(rig.runUntil([] { return Coins() == 360; }, 15.0)) << GameRig::state()["ads"];
+    rig.seconds(3.0);
+    EXPECT_EQ(Coins(), 360);
     CurrenciesController::Set(Currency::Type::Coins, 160);
 
     // A tap on the cell buys and selects the skin.
     rig.harness().tap(taxi->getComponent<gridlock::RectNode>()->worldCenter());
     rig.frames(2);
-    EXPECT_EQ(CurrenciesController::Get(Currency::Type::Coins), 10);
+    EXPECT_EQ(Coins(), 10);
     EXPECT_EQ(GameRig::state()["store"]["tabs"][0]["selected"], "car_taxi");
 }
 
-// Every car's model, by its mesh: "Car <length>/<shape>".
-std::vector<std::string> CarMeshes() {
-    std::vector<std::string> names;
-    for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i)
-        names.push_back(LevelObjectsSpawner::GetCar(i)->movableRenderer->mesh()->name());
-    return names;
+// A skin of three rewarded ads: each watched ad counts, the third unlocks and selects it, and
+// an ad that ends after the store was closed still counts.
+TEST(StoreFlow, ThreeWatchedAdsUnlockARewardedSkinAndTheThirdSelectsIt) {
+    QuickAds();
+    GameRig rig({{"a.json", kLevel}});
+    rig.startLevel();
+    TapObject(rig, "Shop Button");
+    rig.seconds(1.0);
+    ProductData& racing = Product("car_racing");
+    for (int watched = 1; watched <= 2; ++watched) {
+        ASSERT_TRUE(rig.runUntil(NoAdOnScreen, 15.0));
+        Store::UIStoreItem* cell = CellOf("car_racing");
+        ASSERT_NE(cell, nullptr);
+        rig.harness().tap(cell->getComponent<gridlock::RectNode>()->worldCenter());
+        ASSERT_TRUE(
+            rig.runUntil([&] { return racing.RewardedVideoWatchedAmount() == watched; }, 15.0));
+        rig.frames(2);
+        EXPECT_FALSE(racing.IsUnlocked());
+        EXPECT_EQ(CellOf("car_racing")->costText->text(), std::to_string(watched) + "/3");
+        EXPECT_TRUE(CellOf("car_racing")->button->interactable());
+    }
+    // The third ad is asked for, then the store closes before it ends.
+    ASSERT_TRUE(rig.runUntil(NoAdOnScreen, 15.0));
+    EXPECT_FALSE(StoreController::BuyProduct(racing, true, false));
+    StoreController::StoreUI()->CloseButton();
+    ASSERT_TRUE(rig.runUntil([&] { return racing.IsUnlocked(); }, 15.0));
+    rig.frames(2);
+    const auto state = GameRig::state();
+    EXPECT_EQ(state["store"]["open"], false);
+    EXPECT_EQ(state["store"]["tabs"][0]["selected"], "car_racing");
+    const std::string sports = std::to_string(static_cast<int>(Skins::CarShape::SportsCar));
+    EXPECT_EQ(CarMeshes()[0], "Car 2/" + sports);  // the board changed skin with it
 }
 
 TEST(StoreFlow, AMidLevelCarSkinChangePutsEveryCarBackInTheNewLook) {

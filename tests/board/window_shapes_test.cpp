@@ -52,9 +52,14 @@ TEST_P(EveryShippedLevel, IsWonAndItsButtonsComeOnThisScreen) {
         const auto& next = states[2u * static_cast<std::size_t>(i) + 2];
         EXPECT_EQ(before["currentLevelId"], i);
         EXPECT_TRUE(won["winButtonsShown"]) << "level " << i + 1 << ": " << won;
+        // The rotation's rewarded interstitial rains 40 more coins and adds 10 to the reward;
+        // the count of the raised reward asks for the next slot: the 4th, 7th, 10th... win.
+        const bool bonus = i > 0 && i % 3 == 0;
         const int reward =
-            LevelController::RewardFor(shipped.levels[static_cast<std::size_t>(i)], i);
-        EXPECT_EQ(won["rewardText"], "+" + std::to_string(reward)) << "level " << i + 1;
+            LevelController::RewardFor(shipped.levels[static_cast<std::size_t>(i)], i) +
+            (bonus ? 10 : 0);
+        EXPECT_EQ(won["rewardText"], "+" + std::to_string(reward + (bonus ? 30 : 0)))
+            << "level " << i + 1;
         EXPECT_EQ(next["coins"], won["coins"].get<int>() + reward) << "level " << i + 1;
     }
     EXPECT_EQ(states.back()["currentLevelId"], levels);

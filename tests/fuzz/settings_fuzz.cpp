@@ -28,6 +28,8 @@ SettingValue current(const SettingDefinition& d) {
             return Settings::getString(d.key);
         case SettingType::StringList:
             return Settings::getStringList(d.key);
+        case SettingType::Object:
+            return Settings::getObject(d.key);
     }
     return {};
 }
@@ -41,6 +43,9 @@ std::vector<SettingValue> everyValue() {
 
 bool allowed(const SettingDefinition& d, const SettingValue& value) {
     if (value.index() != static_cast<std::size_t>(d.type)) return false;
+    if (d.type == SettingType::Object &&
+        std::get<gridlock::JsonValue>(value).kind() != gridlock::JsonValue::Kind::Object)
+        return false;
     if (d.type == SettingType::Int || d.type == SettingType::Float) {
         double n = d.type == SettingType::Int ? std::get<int>(value) : std::get<float>(value);
         if (!std::isfinite(n) || (d.min && n < *d.min) || (d.max && n > *d.max)) return false;

@@ -1,6 +1,6 @@
-// The store model on a real save system: default products, buying with coins and with
-// rewarded ads, selection and its event, saved selections across a restart, and the
-// completion of an ad that arrives after the store it was asked from is gone.
+// The store model on a real save system: default products, buying with coins, selection and
+// its event, saved selections and watched ads across a restart. (Buying with rewarded ads,
+// which needs the ad orchestrator, is played in the whole game: tests/board/store_flow_test.)
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "framework/pools/pool_manager.h"
 #include "framework/save_system/save_system_rig.h"
 #include "platform/core/scene_object.h"
@@ -68,14 +67,12 @@ class StoreTest : public SaveSystemTest {
   protected:
     void SetUp() override {
         SaveSystemTest::SetUp();
-        AdsManager::ResetForTests();
         gridlock::SceneObject::create("Pools")->addComponent<PoolManager>();
         Boot(Database());
     }
     void TearDown() override {
         StoreController::ResetForTests();
         CurrenciesController::ResetForTests();
-        AdsManager::ResetForTests();
         PoolManager::instance.reset();
         SaveSystemTest::TearDown();
     }
@@ -174,26 +171,27 @@ TEST_F(StoreTest, SelectingRaisesTheEventEveryTimeAndNeedsAnUnlockedProduct) {
                                                   {TabType::Environment, "world_a"}}));
 }
 
-TEST_F(StoreTest, ThreeWatchedAdsUnlockARewardedProductOfCostThreeAndSurviveARestart) {
-    for (int watched = 1; watched <= 3; ++watched) {
-        EXPECT_FALSE(StoreController::BuyProduct(P("world_b"), true, false));
-        // No ad watched yet: nothing has changed.
-        EXPECT_EQ(P("world_b").RewardedVideoWatchedAmount(), watched - 1);
-        ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
-        EXPECT_EQ(P("world_b").RewardedVideoWatchedAmount(), watched);
-        EXPECT_EQ(P("world_b").IsUnlocked(), watched == 3) << watched;
-    }
-    EXPECT_EQ(Selected(TabType::Environment), "world_b");
-    EXPECT_EQ(selections, (std::vector<Selection>{{TabType::Environment, "world_b"}}));
-    EXPECT_FALSE(AdsManager::GrantPendingRewardForTests());  // each completion runs once
-
-    // Even with the unlock flag lost, the watched count unlocks it again on the next start.
-    P("world_b").SetIsUnlocked(false);
+// The watched count is what a start trusts: enough ads watched unlock the product even when
+// the unlock flag was not written, and a cost of 0 is owned from the start.
+TEST_F(StoreTest, EnoughWatchedAdsUnlockOnTheNextStart) {
+    P("world_b").SetRewardedVideoWatchedAmount(3);
+    P("car_c").SetRewardedVideoWatchedAmount(2);
     Restart();
     EXPECT_EQ(P("world_b").RewardedVideoWatchedAmount(), 3);
     EXPECT_TRUE(P("world_b").IsUnlocked());
-    EXPECT_EQ(Selected(TabType::Environment), "world_b");
-    EXPECT_EQ(Selected(TabType::Cars), "car_a");
+    EXPECT_EQ(P("car_c").RewardedVideoWatchedAmount(), 2);
+    EXPECT_FALSE(P("car_c").IsUnlocked());
+    EXPECT_TRUE(P("car_a").IsUnlocked());                  // cost 0
+    EXPECT_EQ(Selected(TabType::Environment), "world_a");  // owned, not chosen
+}
+
+// Without an ad orchestrator a rewarded purchase asks for nothing and changes nothing.
+TEST_F(StoreTest, ARewardedPurchaseWithoutAnAdOrchestratorChangesNothing) {
+    EXPECT_FALSE(StoreController::BuyProduct(P("world_b"), true, false));
+    EXPECT_EQ(P("world_b").RewardedVideoWatchedAmount(), 0);
+    EXPECT_FALSE(P("world_b").IsUnlocked());
+    EXPECT_TRUE(log.contains(gridlock::LogLevel::Warning,
+                             "[Store Module] There is no ad orchestrator to ask for an ad"));
 }
 
 TEST_F(StoreTest, TheSavedSelectionIsFoundInAnyTabOfItsType) {
@@ -219,15 +217,6 @@ TEST_F(StoreTest, ASavedSelectionOfAProductNoLongerSoldFallsBackWithAWarning) {
     // Nothing else is lost: the text stays until the player chooses, and so do the coins.
     EXPECT_EQ(database->Selected(TabType::Cars), "car_b");
     EXPECT_EQ(Coins(), 350);
-}
-
-TEST_F(StoreTest, AnAdCompletionAfterTheStoreWasReplacedChangesNothing) {
-    EXPECT_FALSE(StoreController::BuyProduct(P("car_c"), true, false));
-    auto old = database;
-    Boot(Database());  // a new scene with its own store
-    ASSERT_TRUE(AdsManager::GrantPendingRewardForTests());
-    EXPECT_EQ(old->products[4].RewardedVideoWatchedAmount(), 0);
-    EXPECT_EQ(P("car_c").RewardedVideoWatchedAmount(), 0);
 }
 
 TEST_F(StoreTest, TheRandomPicksSkipDummiesAndOwnedProducts) {

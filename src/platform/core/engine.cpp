@@ -419,8 +419,22 @@ void Engine::replaceScenes(int buildIndex) {
     scenes_.clear();
     const SceneRecipe& recipe = buildScenes_[static_cast<std::size_t>(buildIndex)];
     scenes_.push_back(std::make_unique<Scene>(recipe.name, buildIndex));
-    BuildScope scope;
-    if (recipe.build) recipe.build(*scenes_.front());
+    {
+        BuildScope scope;
+        if (recipe.build) recipe.build(*scenes_.front());
+    }
+    std::vector<Service> listeners = sceneChangedListeners_;
+    for (Service& listener : listeners)
+        listener.run();
+}
+
+int Engine::addSceneChangedListener(std::function<void()> listener) {
+    sceneChangedListeners_.push_back({nextSceneListenerId_, std::move(listener)});
+    return nextSceneListenerId_++;
+}
+
+void Engine::removeSceneChangedListener(int id) {
+    std::erase_if(sceneChangedListeners_, [id](const Service& s) { return s.id == id; });
 }
 
 void Engine::keepAcrossLoads(SceneObject& object) {

@@ -63,6 +63,10 @@ class Engine {
     Scene& keptScene() { return *keptScene_; }
     // The object (its root, when it has a parent) survives scene loads.
     void keepAcrossLoads(SceneObject& object);
+    // Called after every change of the active scene, once the new scene is built. Listeners
+    // added or removed during a notification take effect from the next one.
+    int addSceneChangedListener(std::function<void()> listener);
+    void removeSceneChangedListener(int id);
 
     // --- Objects ---
     void destroy(SceneObject* object);
@@ -208,6 +212,8 @@ class Engine {
     };
     std::vector<Service> services_;
     int nextServiceId_ = 1;
+    std::vector<Service> sceneChangedListeners_;
+    int nextSceneListenerId_ = 1;
     std::vector<PointerEvent> pointerQueue_;
     std::vector<PointerEvent> pointerBatch_;
     bool tearingDown_ = false;

@@ -40,6 +40,9 @@ class JsonValue {
     static const char* describe(Kind kind);
     const char* describe() const { return describe(kind_); }
 
+    // Same kind, same texts (numbers as written), same items and members in the same order.
+    bool operator==(const JsonValue&) const = default;
+
   private:
     friend class JsonTreeBuilder;
     Kind kind_ = Kind::Null;

@@ -58,6 +58,8 @@ const char* typeWithArticle(SettingType type) {
             return "a string";
         case SettingType::StringList:
             return "a list of strings";
+        case SettingType::Object:
+            return "an object";
     }
     return "a value";
 }
@@ -137,6 +139,10 @@ std::string convert(const SettingDefinition& d, const JsonValue& json, SettingVa
             out = std::move(list);
             break;
         }
+        case SettingType::Object:
+            if (json.kind() != JsonValue::Kind::Object) return wrong();
+            out = json;
+            break;
     }
     return checkLimits(d, out);
 }
@@ -230,6 +236,8 @@ const char* settingTypeName(SettingType type) {
             return "string";
         case SettingType::StringList:
             return "list of strings";
+        case SettingType::Object:
+            return "object";
     }
     return "?";
 }
@@ -297,6 +305,11 @@ std::vector<std::string> Settings::getStringList(std::string_view key) {
     return v ? *v : std::vector<std::string>();
 }
 
+JsonValue Settings::getObject(std::string_view key) {
+    const JsonValue* v = lookup<JsonValue>(key, SettingType::Object);
+    return v ? *v : JsonValue();
+}
+
 void Settings::set(std::string_view key, bool value) {
     store(key, value);
 }
@@ -316,6 +329,13 @@ void Settings::set(std::string_view key, std::string value) {
     store(key, std::move(value));
 }
 void Settings::set(std::string_view key, std::vector<std::string> value) {
+    store(key, std::move(value));
+}
+void Settings::set(std::string_view key, JsonValue value) {
+    if (value.kind() != JsonValue::Kind::Object) {
+        programmingError("setting \"" + std::string(key) + "\" takes an object");
+        return;
+    }
     store(key, std::move(value));
 }
 

@@ -17,13 +17,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/io/json_value.h"
 #include "platform/io/result.h"
 
 namespace gridlock {
 
-enum class SettingType { Bool, Int, Float, String, StringList };
+enum class SettingType { Bool, Int, Float, String, StringList, Object };
 
-using SettingValue = std::variant<bool, int, float, std::string, std::vector<std::string>>;
+using SettingValue =
+    std::variant<bool, int, float, std::string, std::vector<std::string>, JsonValue>;
 
 struct SettingDefinition {
     std::string_view key;
@@ -57,6 +59,7 @@ class Settings {
     static float getFloat(std::string_view key);
     static std::string getString(std::string_view key);
     static std::vector<std::string> getStringList(std::string_view key);
+    static JsonValue getObject(std::string_view key);
 
     // For tests and tools: the value must have the key's type (an int may set a float key)
     // and lie in its range.
@@ -67,6 +70,7 @@ class Settings {
     static void set(std::string_view key, const char* value);
     static void set(std::string_view key, std::string value);
     static void set(std::string_view key, std::vector<std::string> value);
+    static void set(std::string_view key, JsonValue value);
 
     static const SettingDefinition* find(std::string_view key);
 };

@@ -18,6 +18,7 @@ struct State {
     bool focused = true;
     int frameRate = Application::kDefaultFrameRate;
     int sleepTimeout = Application::kNeverSleep;
+    bool quitRequested = false;
 };
 
 State& state() {
@@ -76,6 +77,14 @@ int Application::sleepTimeout() {
 
 void Application::setSleepTimeout(int seconds) {
     state().sleepTimeout = seconds;
+}
+
+void Application::requestQuit() {
+    state().quitRequested = true;
+}
+
+bool Application::quitRequested() {
+    return state().quitRequested;
 }
 
 void Application::reset() {

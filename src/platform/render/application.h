@@ -34,6 +34,10 @@ class Application {
     static int sleepTimeout();
     static void setSleepTimeout(int seconds);
 
+    // The game asks to end the run (a quit control); the shell's loop stops after the frame.
+    static void requestQuit();
+    static bool quitRequested();
+
     // Back to a focused application with the defaults and no listeners (tests).
     static void reset();
 };

@@ -90,6 +90,7 @@ int runWindowed(Engine& engine, Window& window, Renderer& renderer, const LoopOp
             return quit(saveScreenshot(renderer, path) ? 0 : 1);
         }
         if (options.quitAfter >= 0.0 && now >= options.quitAfter) return quit(0);
+        if (Application::quitRequested()) return quit(0);
         window.swap();
         // Vsync holds a visible window back to the display's rate. An offscreen window has
         // none: without this wait its frames would queue up unseen faster than they are drawn,
@@ -107,7 +108,7 @@ int runHeadless(Engine& engine, const LoopOptions& options) {
     g_stop = 0;
     auto oldInt = std::signal(SIGINT, onSignal);
     auto oldTerm = std::signal(SIGTERM, onSignal);
-    while (!g_stop) {
+    while (!g_stop && !Application::quitRequested()) {
         engine.frame();
         if (options.quitAfter >= 0.0 && Time::unscaledTime() >= options.quitAfter) break;
     }
