@@ -46,6 +46,11 @@ class TutorialController final : public gridlock::Component {
 
     static bool Active() { return active; }
     static int CurrentStepId() { return currentStepId; }
+    // The step the player is asked for now, or null when none runs.
+    static const TutorialStep* CurrentStep() {
+        if (currentStepId < 0 || currentStepId >= static_cast<int>(steps.size())) return nullptr;
+        return &steps[static_cast<std::size_t>(currentStepId)];
+    }
     static TutorialController* Instance() { return instance.get(); }
 
     // Every time a level becomes playable: starts its tutorial, or makes every car interactable.

@@ -20,6 +20,7 @@
 #include "game/camera_controller.h"
 #include "game/environment_controller.h"
 #include "game/game_controller.h"
+#include "game/level/level_loader.h"
 #include "game/level/level_solver.h"
 #include "game/level/placement.h"
 #include "game/level_controller.h"
@@ -86,14 +87,14 @@ glm::vec2 PressPoint(const gridlock::Camera& camera, const MovableController& ca
     return glm::vec2(camera.worldToScreenPoint(car.Position() + glm::vec3(0.f, kRoofHeight, 0.f)));
 }
 
-// Whether any part of a car can still be over the board (its centre closer than two cells to
-// it, the half length of the longest car and a little more): a leaving car is in
+// Whether any part of a car can still be over the board (its centre closer than 2.5 cells to
+// it, the half length of the longest car, a bus, and a little more): a leaving car is in
 // the way of the next swipe until it is off the board.
 bool OnBoard(const MovableController& car) {
     const Level* level = LevelController::CurrentLevel();
     if (!level) return false;
     const glm::vec3 p = car.Position();
-    constexpr float kMargin = 2.f;
+    constexpr float kMargin = 2.5f;
     return p.x > -kMargin && p.x < static_cast<float>(level->size.x) + kMargin && p.z > -kMargin &&
            p.z < static_cast<float>(level->size.y) + kMargin;
 }
@@ -243,6 +244,33 @@ bool ScenarioRunner::WaitUntilBoardSettles(gridlock::Engine& engine) {
 
 namespace {
 
+// The first moving gate in the car's lines ahead of it in the move's direction, or none.
+ObstacleController* gateAhead(const MovableController& car, const LevelSolver::Move& move) {
+    const Level* level = LevelController::CurrentLevel();
+    if (!level || !car.Data()) return nullptr;
+    const MovableObjectData& d = *car.Data();
+    const int angle = LevelLoader::NormalisedAngle(d.angle);
+    const glm::ivec2 anchor = cellOf(car.Position(), car.offset, d.angle, level->size.y);
+    const std::vector<glm::ivec2> cells =
+        d.MovableObject()->fieldElement.GetGridCells(anchor, angle);
+    const glm::ivec2 step = BoardModel::GridStep(move.direction);
+    ObstacleController* nearest = nullptr;
+    int nearestSteps = LevelLoader::kMaxBoardSide + 1;
+    for (const auto& o : LevelObjectsSpawner::obstacles) {
+        if (!o || !o->Data() || !o->Data()->Obstacle()->moving || !o->blockingCollider) continue;
+        const ObstacleData& g = *o->Data();
+        for (glm::ivec2 gc : g.Obstacle()->fieldElement.GetGridCells(
+                 g.position, LevelLoader::NormalisedAngle(g.angle)))
+            for (glm::ivec2 c : cells)
+                for (int k = 1; k < nearestSteps; ++k)
+                    if (c + step * k == gc) {
+                        nearest = o.get();
+                        nearestSteps = k;
+                    }
+    }
+    return nearest;
+}
+
 bool Holds(const std::string& condition) {
     if (condition == "input") return UITouchHandler::Enabled();
     if (condition == "win-buttons") {
@@ -259,6 +287,36 @@ bool Holds(const std::string& condition) {
 
 }  // namespace
 
+// A swipe that needs the gate on its way up (or down) waits until it has just turned so: a
+// gate's phase then lasts longer than any slide across the board.
+bool ScenarioRunner::WaitForGates(gridlock::Engine& engine, const MovableController& car,
+                                  const LevelSolver::Move& move) {
+    const bool up = move.gates == GateUse::Closed;
+    ObstacleController* gate = gateAhead(car, move);
+    if (!gate) return true;
+    bool last = gate->blockingCollider->enabled();
+    for (int i = 0; i < kSettleTimeoutFrames; ++i) {
+        Step(engine);
+        const bool now = gate->blockingCollider->enabled();
+        if (now == up && last != up) return true;
+        last = now;
+    }
+    return false;
+}
+
+int ScenarioRunner::SwipesOnThisLevel() {
+    if (swipesLevel_ != GameController::CurrentLevelId()) {
+        swipesLevel_ = GameController::CurrentLevelId();
+        swipes_ = 0;
+    }
+    return swipes_;
+}
+
+void ScenarioRunner::CountSwipe() {
+    SwipesOnThisLevel();
+    ++swipes_;
+}
+
 bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& condition, double seconds,
                            std::ostream& err) {
     const int frames = FramesFor(seconds);
@@ -268,6 +326,32 @@ bool ScenarioRunner::Await(gridlock::Engine& engine, const std::string& conditio
     err << "await: " << condition << " did not come within " << seconds << " s: " << StateLine()
         << "\n";
     return false;
+}
+
+// A running tutorial takes only its own step's swipe: those are played first, as asked.
+bool ScenarioRunner::PlayTutorialSteps(gridlock::Engine& engine, std::ostream& err) {
+    for (int guard = 0; TutorialController::Active() && guard < 64; ++guard) {
+        const TutorialController::TutorialStep* step = TutorialController::CurrentStep();
+        MovableController* car = step ? step->movable.get() : nullptr;
+        if (!car) break;
+        for (int i = 0; i < kSettleTimeoutFrames && !car->IsInteractable(); ++i)
+            Step(engine);
+        int index = -1;
+        for (int i = 0; i < LevelObjectsSpawner::MovablesCount(); ++i)
+            if (LevelObjectsSpawner::GetCar(i) == car) index = i;
+        using D = TutorialInfo::SwipeDirection;
+        const char* direction = step->direction == D::Top     ? "up"
+                                : step->direction == D::Down  ? "down"
+                                : step->direction == D::Right ? "right"
+                                                              : "left";
+        if (index < 0 || !SwipeCar(engine, index, direction, err)) return false;
+        CountSwipe();
+        if (!WaitUntilBoardSettles(engine)) {
+            err << "solve: the board never came to rest\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
@@ -281,6 +365,7 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         err << "solve: the board never came to rest\n";
         return false;
     }
+    if (!PlayTutorialSteps(engine, err)) return false;
     // The board as it stands: the cars still parked, at the cells they stand on now.
     Level board;
     board.size = current->size;
@@ -293,12 +378,17 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         board.movableObjects.push_back(d);
         cars.push_back(car);
     }
-    auto solution = LevelSolver::Solve(board);
-    if (!solution) {
+    const LevelSolver::Result result = LevelSolver::Solve(board);
+    if (result.verdict == LevelSolver::Verdict::Undecided) {
+        err << "solve: undecided: the search stopped at its limit after " << result.positions
+            << " positions\n";
+        return false;
+    }
+    if (result.verdict == LevelSolver::Verdict::NotSolvable) {
         err << "solve: the board cannot be cleared from here\n";
         return false;
     }
-    for (const LevelSolver::Move& move : solution->moves) {
+    for (const LevelSolver::Move& move : result.solution.moves) {
         if (!WaitUntilBoardSettles(engine)) {
             err << "solve: the board never came to rest\n";
             return false;
@@ -311,6 +401,11 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
         // A tutorial hands the next car over only once the pointer has faded.
         for (int i = 0; i < kSettleTimeoutFrames && !car->IsInteractable(); ++i)
             Step(engine);
+        if (move.gates != GateUse::Any && !WaitForGates(engine, *car, move)) {
+            err << "solve: the gate on the way of car " << move.car << " never turned "
+                << (move.gates == GateUse::Closed ? "up" : "down") << "\n";
+            return false;
+        }
         const glm::vec3 before = car->Position();
         glm::vec2 from = PressPoint(*camera, *car);
         glm::vec3 to =
@@ -322,6 +417,7 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
             err << "solve: a car did not take its swipe at (" << from.x << ", " << from.y << ")\n";
             return false;
         }
+        CountSwipe();
     }
     // The last cars drive off; the level is won when the last one arrives.
     for (int i = 0; i < kSettleTimeoutFrames && !GameController::WinStage; ++i)
@@ -445,11 +541,15 @@ bool ScenarioRunner::Execute(gridlock::Engine& engine, const Command& c, std::os
     } else if (c.name == "swipe-car") {
         int index = 0;
         parseInt(c.args[0], index);
-        return SwipeCar(engine, index, c.args[1], err);
+        if (!SwipeCar(engine, index, c.args[1], err)) return false;
+        CountSwipe();
+        return true;
     } else if (c.name == "await") {
         return Await(engine, c.args[0], f(1), err);
     } else if (c.name == "state") {
-        out << StateLine() << std::endl;
+        nlohmann::json state = nlohmann::json::parse(StateLine());
+        state["swipes"] = SwipesOnThisLevel();
+        out << state.dump() << std::endl;
     } else if (c.name == "solve") {
         return Solve(engine, err);
     } else if (c.name == "screenshot") {

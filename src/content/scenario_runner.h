@@ -14,12 +14,16 @@
 //                                (none is, and no ad is awaited)
 //   state                        print one JSON line describing the game (stage, level, coins,
 //                                cars, obstacles, the tutorial's step or -1, whether the
-//                                settings column is open, the volume and vibration, and
+//                                settings column is open, the volume and vibration, the
+//                                swipes this script played on the level now on the board, and
 //                                "ads": per network and format the requests, loads, shows,
 //                                completions and give-ups, whether each network shows a
 //                                banner, whether the click blocker, a full-screen ad or the
 //                                offline popup is up)
-//   solve                        play the current board's shortest solution
+//   solve                        play the current board's shortest solution (a running
+//                                tutorial's steps first), waiting for the gate a swipe
+//                                needs up or down; fails when the board cannot be cleared
+//                                or the search is undecided
 //   screenshot FILE              save what the window shows as a PNG (needs a window)
 //   quit                         stop (the end of the file stops too)
 //
@@ -36,11 +40,15 @@
 
 #include <glm/glm.hpp>
 
+#include "game/level/level_solver.h"
+
 namespace gridlock {
 class Engine;
 }
 
 namespace Kestrel {
+
+class MovableController;
 
 class ScenarioRunner {
   public:
@@ -83,12 +91,19 @@ class ScenarioRunner {
     bool SwipeCar(gridlock::Engine& engine, int index, const std::string& direction,
                   std::ostream& err);
     bool Solve(gridlock::Engine& engine, std::ostream& err);
+    bool PlayTutorialSteps(gridlock::Engine& engine, std::ostream& err);
+    bool WaitForGates(gridlock::Engine& engine, const MovableController& car,
+                      const LevelSolver::Move& move);
+    int SwipesOnThisLevel();
+    void CountSwipe();
     bool WaitUntilBoardSettles(gridlock::Engine& engine);
     bool Await(gridlock::Engine& engine, const std::string& condition, double seconds,
                std::ostream& err);
 
     std::vector<Command> commands_;
     Display display_;
+    int swipes_ = 0;
+    int swipesLevel_ = -1;  // the level id the count belongs to
 };
 
 }  // namespace Kestrel

@@ -36,7 +36,8 @@ namespace fs = std::filesystem;
 
 // The kinds of the shipped database, for levels written by tests.
 inline const char* kKinds = R"("movableObjects": [{"name": "car2", "shopIndex": 0, "size": [1, 2]},
-                                       {"name": "car3", "shopIndex": 1, "size": [1, 3]}],
+                                       {"name": "car3", "shopIndex": 1, "size": [1, 3]},
+                                       {"name": "bus", "shopIndex": 2, "size": [1, 4]}],
   "obstacles": [{"name": "cone", "shopIndex": 0, "size": [1, 1]},
                 {"name": "barrier", "shopIndex": 1, "size": [1, 1]},
                 {"name": "block", "shopIndex": 2, "size": [1, 2]},

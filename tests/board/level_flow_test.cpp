@@ -1,11 +1,14 @@
 // Whole levels played through the scenario runner: the first tap, the solver's solution of
-// every shipped level, the win and the continue to the next level.
+// every shipped level in its fewest swipes, the win and the continue to the next level, and
+// what the scenario's solve says of a board it cannot clear.
 
-#include "game_rig.h"
-
+#include <algorithm>
 #include <limits>
 
+#include "game/level/level_loader.h"
+#include "game/level/level_solver.h"
 #include "game/level_controller.h"
+#include "game_rig.h"
 #include "platform/io/preference_store.h"
 
 namespace Kestrel::boardtest {
@@ -34,42 +37,103 @@ TEST(LevelFlow, FirstTapStartsTheLevel) {
         EXPECT_EQ(car["interactable"], car["index"] == 1) << car;
 }
 
-TEST(LevelFlow, EveryShippedLevelIsWonBySolvingItAndContinuing) {
-    GameRig rig;
+// The shipped levels, as level files (name -> text) in play order.
+std::vector<std::pair<std::string, std::string>> ShippedLevelFiles() {
+    const fs::path folder = gridlock::AssetFolder::root() / "levels";
+    std::ifstream in(folder / "database.json");
+    const nlohmann::json db = nlohmann::json::parse(in);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& name : db["levels"]) {
+        std::ifstream level(folder / name.get<std::string>());
+        std::stringstream text;
+        text << level.rdbuf();
+        files.emplace_back(name.get<std::string>(), text.str());
+    }
+    return files;
+}
+
+// Every shipped level, a few to a game so that the games run side by side: the scenario's
+// solve wins it in the fewest swipes the solver finds, and a tap continues to the next.
+constexpr int kLevelsPerGame = 5;
+class ShippedLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevels, AreWonBySolvingThemInTheirFewestSwipesAndContinuing) {
+    const auto shipped = ShippedLevelFiles();
+    const int first = GetParam() * kLevelsPerGame;
+    if (first >= static_cast<int>(shipped.size())) GTEST_SKIP() << "no levels from " << first + 1;
+    LevelDatabase db;
+    auto error = LevelLoader::Load(gridlock::AssetFolder::root(), db);
+    ASSERT_FALSE(error) << error->message();
+    const int count = std::min(kLevelsPerGame, static_cast<int>(shipped.size()) - first);
+    std::vector<std::pair<std::string, std::string>> files(shipped.begin() + first,
+                                                           shipped.begin() + first + count);
+    GameRig rig(files);
     std::string script = "wait 3\ntap 360 640\nwait 2\n";
-    constexpr int kLevels = 8;
     // The coin shower is counted, the interstitial slot is served and the buttons come in
     // before a tap continues.
-    for (int i = 0; i < kLevels; ++i)
+    for (int i = 0; i < count; ++i)
         script += "state\nsolve\nwait 20\nstate\ntap 360 640\nwait 4\n";
     script += "state\n";
     auto states = rig.play(script);
-    ASSERT_EQ(states.size(), 2u * kLevels + 1);
-    for (int i = 0; i < kLevels; ++i) {
-        const auto& before = states[2 * i];
-        const auto& won = states[2 * i + 1];
-        EXPECT_EQ(before["stage"], "play") << "level " << i + 1;
-        EXPECT_EQ(before["currentLevelId"], i);
-        EXPECT_EQ(won["stage"], "win") << "level " << i + 1 << ": " << won;
-        EXPECT_EQ(won["cars"].size(), 0u);
-        EXPECT_TRUE(won["winButtonsShown"]) << "level " << i + 1;
+    ASSERT_EQ(states.size(), 2u * static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "level " + std::to_string(first + i + 1);
+        const auto& before = states[2 * static_cast<std::size_t>(i)];
+        const auto& won = states[2 * static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(before["stage"], "play") << name;
+        EXPECT_EQ(before["currentLevelId"], i) << name;
+        EXPECT_EQ(won["stage"], "win") << name << ": " << won;
+        EXPECT_EQ(won["cars"].size(), 0u) << name;
+        EXPECT_TRUE(won["winButtonsShown"]) << name;
+        const LevelSolver::Result best =
+            LevelSolver::Solve(db.levels[static_cast<std::size_t>(first + i)]);
+        ASSERT_EQ(best.verdict, LevelSolver::Verdict::Solved) << name;
+        EXPECT_EQ(won["swipes"], best.solution.Swipes()) << name;
         EXPECT_EQ(won["coins"], before["coins"])
             << "the reward is credited on continue, not before";
-        if (i + 1 < kLevels) {
+        if (i + 1 < count) {
             // The fourth slot of the rotation rains 40 more coins and adds 10 to the reward
             // (the panel counts all the coins, the continue tap credits the reward), and the
             // count of the raised reward asks for the next slot at once: the fourth, seventh,
-            // tenth... win.
+            // tenth... win of a game.
             const bool bonus = i > 0 && i % 3 == 0;
             const int reward =
                 std::stoi(won["rewardText"].get<std::string>().substr(1)) - (bonus ? 30 : 0);
-            EXPECT_EQ(states[2 * i + 2]["coins"], won["coins"].get<int>() + reward)
-                << "level " << i + 1;
+            EXPECT_EQ(states[2 * static_cast<std::size_t>(i) + 2]["coins"],
+                      won["coins"].get<int>() + reward)
+                << name;
         }
     }
     const auto& last = states.back();
-    EXPECT_EQ(last["currentLevelId"], kLevels);
+    EXPECT_EQ(last["currentLevelId"], count);
     EXPECT_EQ(last["stage"], "play");
+}
+
+// Nine games of five: the 45 shipped levels (a group past the end is skipped).
+INSTANTIATE_TEST_SUITE_P(FiveAGame, ShippedLevels, ::testing::Range(0, 9));
+
+TEST(ScenarioSolve, SaysWhenTheBoardCannotBeCleared) {
+    // Walled in at both ends: the scenario's solve says so and fails the script.
+    GameRig rig({{"walled.json",
+                  LevelText(4, 5, {{"car2", 1, 1, 0}}, {{"cone", 1, 0, 0}, {"cone", 1, 3, 0}})}});
+    ScenarioRunner runner;
+    std::istringstream in("wait 3\ntap 360 640\nwait 2\nsolve\n");
+    std::string error;
+    ASSERT_TRUE(runner.Load(in, error)) << error;
+    std::ostringstream out, err;
+    EXPECT_EQ(runner.Run(rig.harness().engine(), out, err), 1);
+    EXPECT_NE(err.str().find("solve: the board cannot be cleared from here"), std::string::npos)
+        << err.str();
+}
+
+TEST(ScenarioSolve, WaitsForAGateToGoDownWhenTheWayOutIsThroughIt) {
+    // The car's only way out is through the gate: solve waits for it to sink, then drives.
+    GameRig rig({{"gate.json",
+                  LevelText(3, 5, {{"car2", 1, 1, 0}}, {{"gate", 1, 0, 0}, {"cone", 1, 3, 0}})}});
+    auto states = rig.play("wait 3\ntap 360 640\nwait 2\nsolve\nwait 1\nstate\n");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["stage"], "win") << states[0];
+    EXPECT_EQ(states[0]["swipes"], 1);
 }
 
 // The task counts live in the preference store, which anything may have written. One game per

@@ -8,6 +8,7 @@
 #include "framework/save/nrbf_reader.h"
 #include "framework/save/save_hash.h"
 #include "framework/support/save_file_with.h"
+#include "game/level/level_loader.h"
 
 namespace Kestrel::boardtest {
 namespace {
@@ -85,10 +86,16 @@ void PrintTo(const SavedCounters& c, std::ostream* out) {
 }
 
 class SavedCountersTest : public ::testing::TestWithParam<SavedCounters> {};
+// Stands for the level count of the shipped database, read when the test runs.
+constexpr int kOneAfterTheLast = -1000;
 
 // Counters outside the database: the board is a real level that can be won, never an empty one.
 TEST_P(SavedCountersTest, ALevelOutsideTheDatabaseIsReplacedByOneThatCanBeWon) {
-    const SavedCounters c = GetParam();
+    LevelDatabase shipped;
+    ASSERT_FALSE(LevelLoader::Load(gridlock::AssetFolder::root(), shipped));
+    const int levels = shipped.LevelsCount();
+    SavedCounters c = GetParam();
+    if (c.actual == kOneAfterTheLast) c.actual = levels;
     const std::string level = R"({"CurrentLevelID":)" + std::to_string(c.current) +
                               R"(,"ActualLevelID":)" + std::to_string(c.actual) + "}";
     GameRig rig({}, kWindow, {{"save", testing::saveFileWith({{"level", level}})}});
@@ -99,7 +106,7 @@ TEST_P(SavedCountersTest, ALevelOutsideTheDatabaseIsReplacedByOneThatCanBeWon) {
     EXPECT_EQ(play["currentLevelId"], c.expectedCurrent);
     EXPECT_EQ(play["levelText"], "LEVEL " + std::to_string(c.expectedCurrent + 1));
     const int actual = play["actualLevelId"];
-    EXPECT_TRUE(actual >= 0 && actual < 8) << actual;
+    EXPECT_TRUE(actual >= 0 && actual < levels) << actual;
     if (c.expectedActual >= 0) {
         EXPECT_EQ(actual, c.expectedActual);
     }
@@ -107,8 +114,8 @@ TEST_P(SavedCountersTest, ALevelOutsideTheDatabaseIsReplacedByOneThatCanBeWon) {
     EXPECT_EQ(play["stage"], "play");
     EXPECT_TRUE(log.contains(gridlock::LogLevel::Error,
                              "[GameController]: The saved level " + std::to_string(c.actual) +
-                                 " is not one of the 8 levels; playing level " +
-                                 std::to_string(actual)));
+                                 " is not one of the " + std::to_string(levels) +
+                                 " levels; playing level " + std::to_string(actual)));
     // The board was won and the next level started.
     EXPECT_EQ(states[1]["currentLevelId"], c.expectedCurrent + 1) << states[1];
     EXPECT_EQ(states[1]["stage"], "play");
@@ -117,9 +124,9 @@ TEST_P(SavedCountersTest, ALevelOutsideTheDatabaseIsReplacedByOneThatCanBeWon) {
 
 INSTANTIATE_TEST_SUITE_P(
     SavedProgress, SavedCountersTest,
-    ::testing::Values(SavedCounters{2, 99, 2, 2},    // past the end, the counter inside
-                      SavedCounters{3, -1, 3, 3},    // a negative level
-                      SavedCounters{40, 8, 40, -1},  // past the last level: a random one
+    ::testing::Values(SavedCounters{2, 99, 2, 2},  // past the end, the counter inside
+                      SavedCounters{3, -1, 3, 3},  // a negative level
+                      SavedCounters{40, kOneAfterTheLast, 40, -1},  // past the last: any
                       SavedCounters{-5, -5, 0, 0}),  // a negative counter starts from the first
     [](const ::testing::TestParamInfo<SavedCounters>& param) {
         return "case" + std::to_string(param.index);

@@ -226,6 +226,27 @@ RoofLine drawShape(const CarSide& c, CarShape shape, Color roof) {
             c.wheel(L - 0.42f, 0.17f);
             return {0.7f, L * 0.7f, 1.06f};
         }
+        case CarShape::CityBus: {
+            drawTub(c, 0.13f, 0.45f);
+            c.box(0.03f, L - 0.03f, 0.43f, 1.07f, 0.12f, c.body);
+            for (float x = 0.3f; x + 0.3f < L - 0.1f; x += 0.42f)
+                c.box(x, x + 0.34f, 0.74f, 0.96f, 0.03f, hex(kGlass));
+            c.box(L - 0.35f, L - 0.12f, 0.46f, 0.9f, 0.02f, hex(kTrim));
+            c.box(0.1f, L - 0.1f, 0.62f, 0.66f, 0.f, hex(kWhite));
+            c.box(L - 0.2f, L - 0.03f, 0.98f, 1.04f, 0.f, hex(0xffd23f));
+            c.wheel(0.55f, 0.17f);
+            c.wheel(L - 0.55f, 0.17f);
+            return {0.25f, L - 0.25f, 1.1f};
+        }
+        case CarShape::BoxTruck: {
+            drawTub(c, 0.13f, 0.45f);
+            drawCabin(c, L - 0.85f, L - 0.15f, 0.8f, 0.06f, roof);
+            c.box(0.02f, L - 0.95f, 0.41f, 1.15f, 0.05f, hex(kWhite));
+            c.box(0.08f, L - 1.f, 0.72f, 0.86f, 0.f, c.body);
+            c.wheel(0.5f, 0.17f);
+            c.wheel(L - 0.5f, 0.17f);
+            return {0.02f, L - 0.95f, 1.15f};
+        }
         case CarShape::FireTruck: {
             drawTub(c, 0.13f, 0.45f);
             c.box(L - 0.78f, L - 0.04f, 0.43f, 0.88f, 0.08f, c.body);

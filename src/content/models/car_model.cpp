@@ -241,6 +241,50 @@ Roof addBus(MeshBuilder& b, const Frame& f) {
     return {top + 0.035f, front - 0.3f, back + 0.3f, f.width - 0.2f};
 }
 
+// A city bus over four cells: a tall box with a row of windows, doors on the kerb side,
+// a destination sign over the windscreen.
+Roof addCityBus(MeshBuilder& b, const Frame& f) {
+    addChassis(b, f, 0.55f);
+    addLights(b, f, 0.3f);
+    const float front = f.halfLength - 0.03f, back = -f.halfLength + 0.03f;
+    const float height = 0.62f;
+    const float top = f.tubTop - 0.01f + height;
+    addRoundedBox(b, {0.f, f.tubTop - 0.01f + height * 0.5f, (front + back) * 0.5f},
+                  {f.width - 0.02f, height, front - back}, 0.12f, 2, f.body);
+    addBox(b, {0.f, top - 0.22f, -0.1f}, {f.width, 0.24f, f.length - 0.7f}, P::kGlass);
+    addBox(b, {0.f, top - 0.24f, front - 0.005f}, {f.width - 0.12f, 0.32f, 0.04f}, P::kGlass);
+    addBox(b, {0.f, top - 0.06f, front + 0.002f}, {f.width - 0.3f, 0.07f, 0.03f}, P::kSignYellow);
+    addBox(b, {0.f, top - 0.22f, back + 0.005f}, {0.5f, 0.18f, 0.04f}, P::kGlass);
+    // Two doors on the right side, a white band under the windows, a pale roof with vents.
+    for (float z : {front - 0.45f, -0.25f})
+        addBox(b, {f.width * 0.5f + 0.002f, f.tubTop + 0.2f, z}, {0.01f, 0.42f, 0.3f}, P::kTrim);
+    addBox(b, {0.f, top - 0.38f, 0.f}, {f.width + 0.004f, 0.04f, f.length - 0.3f}, P::kWhitePaint);
+    addRoundedBox(b, {0.f, top + 0.01f, 0.f}, {f.width - 0.16f, 0.05f, f.length - 0.5f}, 0.02f, 1,
+                  f.roof == f.body ? P::kWhitePaint : f.roof);
+    for (float z : {-0.9f, 0.5f})
+        addBox(b, {0.f, top + 0.05f, z}, {0.3f, 0.05f, 0.3f}, P::kTrim);
+    return {top + 0.035f, front - 0.25f, back + 0.25f, f.width - 0.16f};
+}
+
+// A box truck over four cells: a short cab with a windscreen, a tall cargo box behind it,
+// white with the body colour as a stripe.
+Roof addBoxTruck(MeshBuilder& b, const Frame& f) {
+    addChassis(b, f, 0.5f);
+    addLights(b, f, 0.34f);
+    const float cabBack = f.halfLength - 0.95f;
+    addCabin(b, f, f.halfLength - 0.5f, 0.7f, 0.36f, 0.06f);
+    const float boxFront = cabBack - 0.06f, boxBack = -f.halfLength + 0.02f;
+    const float boxHeight = 0.74f;
+    addRoundedBox(b, {0.f, f.tubTop - 0.02f + boxHeight * 0.5f, (boxFront + boxBack) * 0.5f},
+                  {f.width, boxHeight, boxFront - boxBack}, 0.06f, 1, P::kWhitePaint);
+    addBox(b, {0.f, f.tubTop + boxHeight * 0.45f, (boxFront + boxBack) * 0.5f},
+           {f.width + 0.006f, 0.14f, boxFront - boxBack - 0.1f}, f.body);
+    addBox(b, {0.f, f.tubTop + boxHeight * 0.5f, boxBack - 0.004f},
+           {0.02f, boxHeight - 0.1f, 0.01f}, P::kTrim);
+    const float top = f.tubTop - 0.02f + boxHeight;
+    return {top, boxFront, boxBack, f.width - 0.1f};
+}
+
 // A retro van: a rounded nose with a split windscreen and a V, the upper half in the accent,
 // a pop-up roof.
 Roof addCamper(MeshBuilder& b, const Frame& f) {
@@ -326,6 +370,10 @@ Roof addShape(MeshBuilder& b, const Frame& f, Skins::CarShape shape) {
             return addPickup(b, f);
         case S::Bus:
             return addBus(b, f);
+        case S::CityBus:
+            return addCityBus(b, f);
+        case S::BoxTruck:
+            return addBoxTruck(b, f);
         case S::Camper:
             return addCamper(b, f);
         case S::FireTruck:

@@ -27,6 +27,8 @@ enum class CarShape {
     Bus,
     Camper,     // retro van, two-tone, with a pop-up roof
     FireTruck,  // cab in front, ladder on top
+    CityBus,    // tall, windows all along, doors on the kerb side
+    BoxTruck,   // short cab, tall white cargo box with a stripe of the body colour
 };
 
 // Paint laid over the body in the accent colour.
@@ -88,42 +90,44 @@ inline const std::vector<CarSkinDesign>& CarSkinDesigns() {
           {0xff6fae, 0xf7f7f2},
           {0x19c2d6, 0xf7f7f2},
           {0xff8a2a, 0xf7f7f2}},
-         {{2, {S::Sedan, S::Hatchback, S::Taxi, S::SportsCar}}, {3, {S::Van, S::Pickup, S::Bus}}}},
+         {{2, {S::Sedan, S::Hatchback, S::Taxi, S::SportsCar}},
+          {3, {S::Van, S::Pickup, S::Bus}},
+          {4, {S::CityBus, S::BoxTruck}}}},
         {"taxi",
          "Taxi Fleet",
          CarPattern::CheckerBand,
          {{0xffc21a, 0x25262b}, {0xffd447, 0x25262b}},
-         {{2, {S::Taxi}}, {3, {S::Van}}}},
+         {{2, {S::Taxi}}, {3, {S::Van}}, {4, {S::CityBus}}}},
         {"police",
          "Police",
          CarPattern::LightBar,
          {{0x1f2a44, 0xf7f7f2}, {0x25262b, 0xf7f7f2}},
-         {{2, {S::Sedan, S::Hatchback}}, {3, {S::Van}}}},
+         {{2, {S::Sedan, S::Hatchback}}, {3, {S::Van}}, {4, {S::BoxTruck}}}},
         {"racing",
          "Racing",
          CarPattern::RacingStripes,
          {{0x1d4ed8, 0xf7f7f2}, {0xf97316, 0x1f2937}, {0xdc2626, 0xfacc15}, {0x10b981, 0xf7f7f2}},
-         {{2, {S::SportsCar}}, {3, {S::Pickup}}}},
+         {{2, {S::SportsCar}}, {3, {S::Pickup}}, {4, {S::BoxTruck}}}},
         {"retro",
          "Retro",
          CarPattern::TwoTone,
          {{0x7cc6b8, 0xfdf3e1}, {0xf4a6a0, 0xfdf3e1}, {0xf6d28b, 0xfdf3e1}, {0x9bb7e0, 0xfdf3e1}},
-         {{2, {S::Beetle}}, {3, {S::Camper}}}},
+         {{2, {S::Beetle}}, {3, {S::Camper}}, {4, {S::Camper}}}},
         {"rescue",
          "Rescue",
          CarPattern::SideStripe,
          {{0xd7261e, 0xf7f7f2}, {0xf7f7f2, 0xd7261e}},
-         {{2, {S::Hatchback, S::Sedan}}, {3, {S::FireTruck, S::Van}}}},
+         {{2, {S::Hatchback, S::Sedan}}, {3, {S::FireTruck, S::Van}}, {4, {S::FireTruck}}}},
         {"offroad",
          "Off-Road",
          CarPattern::Plain,
          {{0x6b7a3c, 0x2d2f26}, {0xc8a86b, 0x2d2f26}, {0x8a5a3c, 0x2d2f26}},
-         {{2, {S::Jeep}}, {3, {S::Pickup}}}},
+         {{2, {S::Jeep}}, {3, {S::Pickup}}, {4, {S::BoxTruck}}}},
         {"neon",
          "Neon",
          CarPattern::SideStripe,
          {{0x1b1b2f, 0x22d3ee}, {0x1b1b2f, 0xf472b6}, {0x1b1b2f, 0xa3e635}},
-         {{2, {S::SportsCar, S::Hatchback}}, {3, {S::Bus}}}},
+         {{2, {S::SportsCar, S::Hatchback}}, {3, {S::Bus}}, {4, {S::CityBus}}}},
     };
     return all;
 }

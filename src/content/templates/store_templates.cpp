@@ -12,7 +12,6 @@
 #include "content/templates/obstacle_templates.h"
 #include "game/level/skin_templates.h"
 #include "platform/core/camera.h"
-#include "platform/core/log.h"
 #include "platform/ui/reference_scaler.h"
 #include "store/store_preview_3d.h"
 
@@ -90,15 +89,25 @@ const gridlock::Template* StoreTemplates::Find(const std::string& name) const {
     return it == templates.end() ? nullptr : &it->second;
 }
 
+std::vector<const gridlock::Template*> StoreTemplates::CarSkins() const {
+    std::vector<const gridlock::Template*> skins;
+    for (const Skins::CarSkinDesign& skin : Skins::CarSkinDesigns())
+        skins.push_back(Find("Car Skin " + skin.name));
+    return skins;
+}
+
+std::vector<const gridlock::Template*> StoreTemplates::EnvironmentSkins() const {
+    std::vector<const gridlock::Template*> skins;
+    for (const Skins::EnvironmentSkinDesign& look : Skins::EnvironmentSkinDesigns())
+        skins.push_back(Find("Environment " + look.name));
+    return skins;
+}
+
 std::vector<int> StoreTemplates::CarKindLengths(const LevelDatabase& levels) {
     std::vector<int> lengths;
     for (int i = 0; i < levels.MovableObjectsCount(); ++i) {
         const MovableObject* kind = levels.GetMovableObject(i);
-        if (kind->shopIndex < 0 || kind->shopIndex >= kMaxShopIndex) {
-            gridlock::Log::error("[Store Module] The car kind \"" + kind->name +
-                                 "\" has a shop index past the skins' tables: no skin builds it");
-            continue;
-        }
+        if (kind->shopIndex < 0 || kind->shopIndex >= kMaxShopIndex) continue;
         const auto index = static_cast<std::size_t>(kind->shopIndex);
         if (lengths.size() <= index) lengths.resize(index + 1, 2);
         lengths[index] = kind->Size().y;

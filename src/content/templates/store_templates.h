@@ -23,8 +23,12 @@ class StoreTemplates {
 
     // Null when no template has that name.
     const gridlock::Template* Find(const std::string& name) const;
+    // Every skin of each store tab, in design order.
+    std::vector<const gridlock::Template*> CarSkins() const;
+    std::vector<const gridlock::Template*> EnvironmentSkins() const;
 
-    // The car kinds' lengths in cells, by shop index (a shop index no kind has is 2 cells).
+    // The car kinds' lengths in cells, by shop index (a shop index no kind has is 2 cells;
+    // kinds from kMaxShopIndex on get no slot, and the skin check names them).
     static std::vector<int> CarKindLengths(const LevelDatabase& levels);
 
   private:

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -127,41 +128,58 @@ const Kind* findKind(const std::vector<Kind>& kinds, const std::string& name) {
     return nullptr;
 }
 
-// Reads one placed element and marks its cells on the board's occupancy grid.
+// Faults of one level that do not stop reading it: each is recorded and the element is left
+// off, so that one pass reports every fault of every level.
+using Faults = std::vector<ContentError>;
+
+// Reads one placed element and marks its cells on the board's occupancy grid; nothing when
+// the element has a fault.
 template <class Data, class Kind>
-Data readPlaced(const std::string& file, const json& e, const std::string& at,
-                const std::vector<Kind>& kinds, glm::ivec2 boardSize,
-                std::vector<std::string>& occupant, const char* what) {
+std::optional<Data> readPlaced(const std::string& file, const json& e, const std::string& at,
+                               const std::vector<Kind>& kinds, glm::ivec2 boardSize,
+                               std::vector<std::string>& occupant, const char* what,
+                               Faults& faults) {
     Data d;
     std::string kindName = readString(file, member(file, e, at, "kind"), join(at, "kind"));
     d.element = findKind(kinds, kindName);
-    if (!d.element)
-        fail(file, join(at, "kind"),
-             std::string("no ") + what + " kind is named \"" + kindName + "\"");
     d.position = readPair(file, member(file, e, at, "position"), join(at, "position"));
     d.angle = readInt(file, member(file, e, at, "angle"), join(at, "angle"));
-    if (!LevelLoader::IsLegalAngle(d.angle))
-        fail(file, join(at, "angle"),
-             std::to_string(d.angle) + " is not one of 0, 90, 180, 270, -90, -180, -270");
-    for (glm::ivec2 c :
-         d.element->fieldElement.GetGridCells(d.position, LevelLoader::NormalisedAngle(d.angle))) {
-        if (c.x < 0 || c.y < 0 || c.x >= boardSize.x || c.y >= boardSize.y)
-            fail(file, join(at, "position"),
-                 "covers cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
-                     "), outside the " + std::to_string(boardSize.x) + " x " +
-                     std::to_string(boardSize.y) + " board");
-        std::string& cell = occupant[static_cast<std::size_t>(c.y * boardSize.x + c.x)];
-        if (!cell.empty())
-            fail(file, at,
-                 "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
-                     ") is already taken by " + cell);
-        cell = at;
+    if (!d.element) {
+        faults.push_back({file, join(at, "kind"),
+                          std::string("no ") + what + " kind is named \"" + kindName + "\""});
+        return std::nullopt;
     }
+    if (!LevelLoader::IsLegalAngle(d.angle)) {
+        faults.push_back(
+            {file, join(at, "angle"),
+             std::to_string(d.angle) + " is not one of 0, 90, 180, 270, -90, -180, -270"});
+        return std::nullopt;
+    }
+    const std::vector<glm::ivec2> cells =
+        d.element->fieldElement.GetGridCells(d.position, LevelLoader::NormalisedAngle(d.angle));
+    for (glm::ivec2 c : cells) {
+        if (c.x < 0 || c.y < 0 || c.x >= boardSize.x || c.y >= boardSize.y) {
+            faults.push_back({file, join(at, "position"),
+                              "covers cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                                  "), outside the " + std::to_string(boardSize.x) + " x " +
+                                  std::to_string(boardSize.y) + " board"});
+            return std::nullopt;
+        }
+        const std::string& cell = occupant[static_cast<std::size_t>(c.y * boardSize.x + c.x)];
+        if (!cell.empty()) {
+            faults.push_back({file, at,
+                              "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                                  ") is already taken by " + cell});
+            return std::nullopt;
+        }
+    }
+    for (glm::ivec2 c : cells)
+        occupant[static_cast<std::size_t>(c.y * boardSize.x + c.x)] = at;
     return d;
 }
 
 Level readLevel(const std::filesystem::path& assets, const std::string& relative,
-                const LevelDatabase& db) {
+                const LevelDatabase& db, Faults& faults) {
     json root = readJson(assets, relative);
     Level level;
     level.name = relative;
@@ -176,17 +194,19 @@ Level readLevel(const std::filesystem::path& assets, const std::string& relative
     if (!cars.is_array()) fail(relative, "movableObjects", "must be a list");
     if (cars.empty()) fail(relative, "movableObjects", "a level needs at least one car");
     for (std::size_t i = 0; i < cars.size(); ++i)
-        level.movableObjects.push_back(readPlaced<MovableObjectData>(
-            relative, cars[i], "movableObjects[" + std::to_string(i) + "]", db.movableObjects,
-            level.size, occupant, "car"));
+        if (auto car = readPlaced<MovableObjectData>(
+                relative, cars[i], "movableObjects[" + std::to_string(i) + "]", db.movableObjects,
+                level.size, occupant, "car", faults))
+            level.movableObjects.push_back(*car);
 
     if (root.contains("obstacles")) {
         const json& obstacles = root["obstacles"];
         if (!obstacles.is_array()) fail(relative, "obstacles", "must be a list");
         for (std::size_t i = 0; i < obstacles.size(); ++i)
-            level.obstacles.push_back(readPlaced<ObstacleData>(
-                relative, obstacles[i], "obstacles[" + std::to_string(i) + "]", db.obstacles,
-                level.size, occupant, "obstacle"));
+            if (auto obstacle = readPlaced<ObstacleData>(
+                    relative, obstacles[i], "obstacles[" + std::to_string(i) + "]", db.obstacles,
+                    level.size, occupant, "obstacle", faults))
+                level.obstacles.push_back(*obstacle);
     }
     return level;
 }
@@ -214,32 +234,53 @@ int LevelLoader::NormalisedAngle(int angle) {
 
 std::optional<ContentError> LevelLoader::Load(const std::filesystem::path& assets,
                                               LevelDatabase& database) {
+    std::vector<ContentError> faults = LoadAll(assets, database);
+    if (faults.empty()) return std::nullopt;
+    return faults.front();
+}
+
+std::vector<ContentError> LevelLoader::LoadAll(const std::filesystem::path& assets,
+                                               LevelDatabase& database) {
+    Faults faults;
+    const std::string file = kDatabaseFile;
+    LevelDatabase db;
+    json levels;
     try {
-        const std::string file = kDatabaseFile;
         json root = readJson(assets, file);
-        LevelDatabase db;
         db.movableObjects = readKinds<MovableObject>(file, member(file, root, "", "movableObjects"),
                                                      "movableObjects");
         db.obstacles = readKinds<Obstacle>(file, member(file, root, "", "obstacles"), "obstacles");
         if (db.movableObjects.empty())
             fail(file, "movableObjects", "at least one car kind is needed");
-        const json& levels = member(file, root, "", "levels");
+        levels = member(file, root, "", "levels");
         if (!levels.is_array() || levels.empty())
             fail(file, "levels", "must be a non-empty list of level files");
-        // The kinds must not move in memory once levels point at them.
-        db.levels.reserve(levels.size());
-        for (std::size_t i = 0; i < levels.size(); ++i) {
+    } catch (const Failure& f) {
+        return {f.error};
+    }
+    // The kinds must not move in memory once levels point at them.
+    db.levels.reserve(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        try {
             std::string name = readString(file, levels[i], "levels[" + std::to_string(i) + "]");
             if (name.find("..") != std::string::npos || (!name.empty() && name.front() == '/'))
                 fail(file, "levels[" + std::to_string(i) + "]",
                      "must name a file inside the levels folder");
-            db.levels.push_back(readLevel(assets, "levels/" + name, db));
+            db.levels.push_back(readLevel(assets, "levels/" + name, db, faults));
+        } catch (const Failure& f) {
+            faults.push_back(f.error);
         }
-        database = std::move(db);
-        return std::nullopt;
-    } catch (const Failure& f) {
-        return f.error;
     }
+    if (faults.empty()) database = std::move(db);
+    return faults;
+}
+
+std::optional<std::string> LevelLoader::CountWarning(const LevelDatabase& database) {
+    const int count = database.LevelsCount();
+    if (count < 50 || count >= 150) return std::nullopt;
+    return "the database holds " + std::to_string(count) +
+           " levels: from 50 on, every level is drawn at random, level 1 included; keep "
+           "fewer than 50, or at least 150";
 }
 
 }  // namespace Kestrel

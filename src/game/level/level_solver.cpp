@@ -1,182 +1,350 @@
+// Sections: [Frontier] the open positions by bound and depth; [Search] the guided search
+// for the fewest swipes or for any solution; [Explore] every reachable position and the
+// dead ends among them; [Judge] the three-way verdict for levels with gates.
+
 #include "game/level/level_solver.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
+#include <limits>
 
-#include "game/level/level_loader.h"
+#include "game/level/position_set.h"
 
 namespace Kestrel {
 
 namespace {
 
-// Grid step of a world direction: +z is towards row 0.
-glm::ivec2 gridStep(BoardModel::Direction d) {
-    switch (d) {
-        case BoardModel::Direction::PlusZ:
-            return {0, -1};
-        case BoardModel::Direction::MinusZ:
-            return {0, 1};
-        case BoardModel::Direction::PlusX:
-            return {1, 0};
-        case BoardModel::Direction::MinusX:
-            return {-1, 0};
+using Positions = SearchBoard::Positions;
+
+// A move as the search stores it: car, towards its high end or not, and the gates it needs.
+std::uint16_t encodeMove(int car, bool high, GateUse gates) {
+    return static_cast<std::uint16_t>((car << 3) | (high ? 4 : 0) | static_cast<int>(gates));
+}
+
+LevelSolver::Move decodeMove(const SearchBoard& board, std::uint16_t code) {
+    LevelSolver::Move move;
+    move.car = code >> 3;
+    const bool high = (code & 4) != 0;
+    move.gates = static_cast<GateUse>(code & 3);
+    // A column's low end is row 0, the far edge: up the screen.
+    if (board.car(move.car).horizontal)
+        move.direction = high ? BoardModel::Direction::PlusX : BoardModel::Direction::MinusX;
+    else
+        move.direction = high ? BoardModel::Direction::MinusZ : BoardModel::Direction::PlusZ;
+    return move;
+}
+
+// [Frontier]
+// Open positions in buckets by key (the bound on the whole solution, or the bound on what is
+// left for a greedy search), the deepest first within a key: that dives straight down a
+// board whose cars can all leave in turn instead of fanning out over the orders.
+class Frontier {
+  public:
+    void Push(int key, int depth, std::uint32_t node) {
+        if (key >= static_cast<int>(buckets_.size()))
+            buckets_.resize(static_cast<std::size_t>(key) + 1);
+        Bucket& b = buckets_[static_cast<std::size_t>(key)];
+        if (depth >= static_cast<int>(b.byDepth.size()))
+            b.byDepth.resize(static_cast<std::size_t>(depth) + 1);
+        b.byDepth[static_cast<std::size_t>(depth)].push_back(node);
+        b.top = std::max(b.top, depth);
+        low_ = std::min(low_, key);
+        ++count_;
     }
-    return {0, 0};
+    bool Pop(int& depth, std::uint32_t& node) {
+        for (; low_ < static_cast<int>(buckets_.size()); ++low_) {
+            Bucket& b = buckets_[static_cast<std::size_t>(low_)];
+            for (; b.top >= 0; --b.top) {
+                auto& list = b.byDepth[static_cast<std::size_t>(b.top)];
+                if (list.empty()) continue;
+                node = list.back();
+                list.pop_back();
+                depth = b.top;
+                --count_;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::size_t Bytes() const { return count_ * sizeof(std::uint32_t); }
+
+  private:
+    struct Bucket {
+        std::vector<std::vector<std::uint32_t>> byDepth;
+        int top = -1;
+    };
+    std::vector<Bucket> buckets_;
+    int low_ = std::numeric_limits<int>::max();
+    std::size_t count_ = 0;
+};
+
+struct Node {
+    std::uint32_t parent = 0;
+    std::uint16_t move = 0;
+    std::uint16_t depth = 0;
+    std::uint16_t bound = 0;  // lower bound on the swipes left
+    bool exact = false;       // the bound was worked out for this position, not inherited
+    bool closed = false;
+};
+
+// [Search]
+LevelSolver::Result search(const Level& level, GateRule rule, LevelSolver::Limits limits,
+                           bool fewest) {
+    using Verdict = LevelSolver::Verdict;
+    LevelSolver::Result result;
+    SearchBoard board(level, rule);
+    if (!board.Supported()) return result;
+    if (board.HasStuckCar()) {
+        result.verdict = Verdict::NotSolvable;
+        result.positions = 1;
+        return result;
+    }
+    const int words = board.Words();
+    PositionSet set(words);
+    std::vector<Node> nodes;
+    Frontier frontier;
+    std::vector<std::uint64_t> key(static_cast<std::size_t>(words)),
+        child(static_cast<std::size_t>(words));
+    std::vector<std::int8_t> owner(static_cast<std::size_t>(board.Cells()));
+    SearchBoard::Masks masks;
+
+    Positions p = board.StartPositions();
+    board.Pack(p, key.data());
+    set.Insert(key.data());
+    board.Fill(p, masks, owner.data());
+    Node start;
+    start.parent = std::numeric_limits<std::uint32_t>::max();
+    start.bound = static_cast<std::uint16_t>(board.LowerBound(masks, p, owner.data()));
+    nodes.push_back(start);
+    frontier.Push(start.bound, 0, 0);
+
+    auto bytes = [&] { return set.Bytes() + nodes.capacity() * sizeof(Node) + frontier.Bytes(); };
+    auto finish = [&](Verdict verdict) {
+        result.verdict = verdict;
+        result.positions = set.Count();
+        result.peakBytes = std::max(result.peakBytes, bytes());
+        return result;
+    };
+    auto reconstruct = [&](std::uint32_t at, std::uint16_t last) {
+        std::vector<LevelSolver::Move> moves{decodeMove(board, last)};
+        for (; at != 0; at = nodes[at].parent)
+            moves.push_back(decodeMove(board, nodes[at].move));
+        std::reverse(moves.begin(), moves.end());
+        result.solution.moves = std::move(moves);
+    };
+    if (start.bound == 0) return finish(Verdict::Solved);
+
+    int depth = 0;
+    std::uint32_t at = 0;
+    while (frontier.Pop(depth, at)) {
+        if (nodes[at].closed || depth != nodes[at].depth) continue;
+        std::copy_n(set.At(at), words, key.data());
+        board.Unpack(key.data(), p);
+        board.Fill(p, masks, owner.data());
+        // Most positions met are never searched: their bound is worked out only now, and
+        // one that turns out higher than the one inherited goes back in its place.
+        if (!nodes[at].exact) {
+            nodes[at].exact = true;
+            const auto bound = static_cast<std::uint16_t>(board.LowerBound(masks, p, owner.data()));
+            if (bound > nodes[at].bound) {
+                nodes[at].bound = bound;
+                frontier.Push(fewest ? depth + bound : bound, depth, at);
+                continue;
+            }
+        }
+        nodes[at].closed = true;
+        int left = 0;
+        for (int i = 0; i < board.CarCount(); ++i)
+            if (p[static_cast<std::size_t>(i)] != SearchBoard::kGone) ++left;
+        for (int car = 0; car < board.CarCount(); ++car) {
+            const int from = p[static_cast<std::size_t>(car)];
+            if (from == SearchBoard::kGone) continue;
+            for (bool high : {false, true}) {
+                SearchBoard::Slide slides[2];
+                const int n = board.Slides(masks, p, car, high, slides);
+                for (int s = 0; s < n; ++s) {
+                    const std::uint16_t code = encodeMove(car, high, slides[s].gates);
+                    if (slides[s].to == SearchBoard::kGone && left == 1) {
+                        // The bound of a board with one car is at least 1, so this is the
+                        // fewest: nothing open could finish sooner.
+                        reconstruct(at, code);
+                        return finish(Verdict::Solved);
+                    }
+                    if (set.Count() >= limits.positions || bytes() >= limits.bytes)
+                        return finish(Verdict::Undecided);
+                    std::copy(key.begin(), key.end(), child.begin());
+                    board.SetField(child.data(), car, slides[s].to);
+                    const auto [index, added] = set.Insert(child.data());
+                    const auto childDepth = static_cast<std::uint16_t>(depth + 1);
+                    if (added) {
+                        Node node;
+                        node.parent = at;
+                        node.move = code;
+                        node.depth = childDepth;
+                        // A swipe takes at most one off the fewest swipes left, so the
+                        // parent's bound less one holds here too until this position's own
+                        // is worked out; for a car that left (its way out was free, the
+                        // locks stay as they were) it is this position's own.
+                        node.bound = static_cast<std::uint16_t>(nodes[at].bound - 1);
+                        node.exact = slides[s].to == SearchBoard::kGone;
+                        nodes.push_back(node);
+                        frontier.Push(fewest ? node.depth + node.bound : node.bound, node.depth,
+                                      index);
+                    } else if (fewest && childDepth < nodes[index].depth) {
+                        // A shorter way to a position met before (closed or not: the bound
+                        // is admissible, not always consistent, so a closed position may
+                        // be met again sooner and must be searched again from there).
+                        Node& node = nodes[index];
+                        node.parent = at;
+                        node.move = code;
+                        node.depth = childDepth;
+                        node.closed = false;
+                        frontier.Push(node.depth + node.bound, node.depth, index);
+                    }
+                }
+            }
+        }
+        result.peakBytes = std::max(result.peakBytes, bytes());
+    }
+    return finish(Verdict::NotSolvable);
 }
 
 }  // namespace
 
-const char* BoardModel::Name(Direction d) {
-    switch (d) {
-        case Direction::PlusZ:
-            return "up";
-        case Direction::MinusZ:
-            return "down";
-        case Direction::PlusX:
-            return "right";
-        case Direction::MinusX:
-            return "left";
+LevelSolver::Result LevelSolver::Solve(const Level& level, GateRule rule, Limits limits) {
+    return search(level, rule, limits, true);
+}
+
+LevelSolver::Verdict LevelSolver::CanClear(const Level& level, GateRule rule, Limits limits) {
+    return search(level, rule, limits, false).verdict;
+}
+
+// [Explore]
+LevelSolver::Reach LevelSolver::Explore(const Level& level, GateRule rule, Limits limits) {
+    Reach reach;
+    SearchBoard board(level, rule);
+    if (!board.Supported()) return reach;
+    const int words = board.Words();
+    PositionSet set(words);
+    std::vector<std::uint32_t> edgeStart{0}, edgeTo;
+    std::vector<std::uint64_t> key(static_cast<std::size_t>(words)),
+        child(static_cast<std::size_t>(words));
+    std::vector<std::int8_t> owner(static_cast<std::size_t>(board.Cells()));
+    SearchBoard::Masks masks;
+    Positions p = board.StartPositions();
+    board.Pack(p, key.data());
+    set.Insert(key.data());
+    auto bytes = [&] {
+        return set.Bytes() + (edgeStart.capacity() + edgeTo.capacity()) * sizeof(std::uint32_t);
+    };
+    reach.fewestCarsLeft = board.CarCount();
+    // Positions are numbered in the order they are met, so walking the numbers is a
+    // breadth-first walk.
+    std::uint32_t goal = std::numeric_limits<std::uint32_t>::max();
+    for (std::uint32_t at = 0; at < set.Count(); ++at) {
+        std::copy_n(set.At(at), words, key.data());
+        board.Unpack(key.data(), p);
+        board.Fill(p, masks, owner.data());
+        bool empty = true;
+        int left = 0;
+        for (int car = 0; car < board.CarCount(); ++car)
+            if (p[static_cast<std::size_t>(car)] != SearchBoard::kGone) ++left;
+        reach.fewestCarsLeft = std::min(reach.fewestCarsLeft, left);
+        for (int car = 0; car < board.CarCount(); ++car) {
+            if (p[static_cast<std::size_t>(car)] == SearchBoard::kGone) continue;
+            empty = false;
+            for (bool high : {false, true}) {
+                SearchBoard::Slide slides[2];
+                const int n = board.Slides(masks, p, car, high, slides);
+                for (int s = 0; s < n; ++s) {
+                    if (set.Count() >= limits.positions || bytes() >= limits.bytes) {
+                        reach.positions = set.Count();
+                        reach.peakBytes = bytes();
+                        return reach;
+                    }
+                    std::copy(key.begin(), key.end(), child.begin());
+                    board.SetField(child.data(), car, slides[s].to);
+                    edgeTo.push_back(set.Insert(child.data()).first);
+                }
+            }
+        }
+        if (empty) goal = at;
+        edgeStart.push_back(static_cast<std::uint32_t>(edgeTo.size()));
+    }
+    reach.complete = true;
+    reach.positions = set.Count();
+    // Walk the moves backwards from the empty board: whatever it reaches can be cleared.
+    std::vector<std::uint32_t> inStart(set.Count() + 1, 0), from(edgeTo.size());
+    for (std::uint32_t to : edgeTo)
+        ++inStart[to + 1];
+    for (std::size_t i = 1; i < inStart.size(); ++i)
+        inStart[i] += inStart[i - 1];
+    std::vector<std::uint32_t> fill(inStart.begin(), inStart.end() - 1);
+    for (std::uint32_t at = 0; at < set.Count(); ++at)
+        for (std::uint32_t e = edgeStart[at]; e < edgeStart[at + 1]; ++e)
+            from[fill[edgeTo[e]]++] = at;
+    std::vector<bool> clears(set.Count(), false);
+    std::size_t cleared = 0;
+    if (goal != std::numeric_limits<std::uint32_t>::max()) {
+        std::vector<std::uint32_t> queue{goal};
+        clears[goal] = true;
+        while (!queue.empty()) {
+            const std::uint32_t at = queue.back();
+            queue.pop_back();
+            ++cleared;
+            for (std::uint32_t e = inStart[at]; e < inStart[at + 1]; ++e)
+                if (!clears[from[e]]) {
+                    clears[from[e]] = true;
+                    queue.push_back(from[e]);
+                }
+        }
+    }
+    reach.deadEnds = set.Count() - cleared;
+    reach.peakBytes =
+        bytes() + (inStart.size() + from.size() + fill.size()) * sizeof(std::uint32_t);
+    return reach;
+}
+
+int LevelSolver::LowerBound(const Level& level, GateRule rule) {
+    SearchBoard board(level, rule);
+    if (!board.Supported() || board.HasStuckCar()) return -1;
+    const Positions p = board.StartPositions();
+    SearchBoard::Masks masks;
+    std::vector<std::int8_t> owner(static_cast<std::size_t>(board.Cells()));
+    board.Fill(p, masks, owner.data());
+    return board.LowerBound(masks, p, owner.data());
+}
+
+// [Judge]
+LevelSolver::Judgement LevelSolver::Judge(const Level& level, Limits limits) {
+    Judgement j;
+    j.closed = Solve(level, GateRule::Closed, limits);
+    j.hasGates = SearchBoard(level, GateRule::Closed).HasGates();
+    j.timed = j.hasGates ? Solve(level, GateRule::Timed, limits) : j.closed;
+    // Every swipe with the gates closed is also a timed swipe: a level the timed search
+    // cannot clear cannot be cleared with the gates closed either.
+    if (j.closed.verdict == Verdict::Solved)
+        j.verdict = GateVerdict::SolvableWithGatesClosed;
+    else if (j.timed.verdict == Verdict::NotSolvable)
+        j.verdict = GateVerdict::NotSolvable;
+    else if (j.timed.verdict == Verdict::Solved && j.closed.verdict == Verdict::NotSolvable)
+        j.verdict = GateVerdict::SolvableOnlyThroughOpenGate;
+    else
+        j.verdict = GateVerdict::Undecided;
+    return j;
+}
+
+const char* VerdictName(LevelSolver::GateVerdict verdict) {
+    switch (verdict) {
+        case LevelSolver::GateVerdict::SolvableWithGatesClosed:
+            return "solvable with the gates closed";
+        case LevelSolver::GateVerdict::SolvableOnlyThroughOpenGate:
+            return "solvable only through an open gate";
+        case LevelSolver::GateVerdict::NotSolvable:
+            return "not solvable";
+        case LevelSolver::GateVerdict::Undecided:
+            return "undecided";
     }
     return "?";
-}
-
-glm::vec3 BoardModel::WorldVector(Direction d) {
-    switch (d) {
-        case Direction::PlusZ:
-            return {0, 0, 1};
-        case Direction::MinusZ:
-            return {0, 0, -1};
-        case Direction::PlusX:
-            return {1, 0, 0};
-        case Direction::MinusX:
-            return {-1, 0, 0};
-    }
-    return {0, 0, 0};
-}
-
-BoardModel::BoardModel(const Level& level) : width_(level.size.x), height_(level.size.y) {
-    cells_.assign(static_cast<std::size_t>(width_ * height_), Cell::Free);
-    for (const ObstacleData& o : level.obstacles) {
-        Cell kind = o.Obstacle()->moving ? Cell::Moving : Cell::Wall;
-        for (glm::ivec2 c : o.Obstacle()->fieldElement.GetGridCells(
-                 o.position, LevelLoader::NormalisedAngle(o.angle)))
-            if (Inside(c)) cells_[static_cast<std::size_t>(c.y * width_ + c.x)] = kind;
-    }
-    for (const MovableObjectData& m : level.movableObjects) {
-        int angle = LevelLoader::NormalisedAngle(m.angle);
-        carCells_.push_back(m.MovableObject()->fieldElement.GetGridCells(m.position, angle));
-        axisStep_.push_back(angle % 180 == 0 ? glm::ivec2(0, 1) : glm::ivec2(1, 0));
-    }
-    state_.assign(carCells_.size(), 0);
-}
-
-bool BoardModel::Gone(int car) const {
-    return Offset(car) == kGone;
-}
-
-bool BoardModel::Empty() const {
-    for (int i = 0; i < CarCount(); ++i)
-        if (!Gone(i)) return false;
-    return true;
-}
-
-std::vector<glm::ivec2> BoardModel::CarCells(int car) const {
-    std::vector<glm::ivec2> cells;
-    if (Gone(car)) return cells;
-    for (glm::ivec2 c : carCells_[static_cast<std::size_t>(car)])
-        cells.push_back(c +
-                        axisStep_[static_cast<std::size_t>(car)] * static_cast<int>(Offset(car)));
-    return cells;
-}
-
-std::vector<BoardModel::Direction> BoardModel::Directions(int car) const {
-    if (axisStep_[static_cast<std::size_t>(car)].x == 0)
-        return {Direction::PlusZ, Direction::MinusZ};
-    return {Direction::PlusX, Direction::MinusX};
-}
-
-bool BoardModel::TakenByOtherCar(int car, glm::ivec2 c) const {
-    for (int j = 0; j < CarCount(); ++j) {
-        if (j == car || Gone(j)) continue;
-        glm::ivec2 shift = axisStep_[static_cast<std::size_t>(j)] * static_cast<int>(Offset(j));
-        for (glm::ivec2 own : carCells_[static_cast<std::size_t>(j)])
-            if (own + shift == c) return true;
-    }
-    return false;
-}
-
-BoardModel::Outcome BoardModel::Swipe(int car, Direction direction) {
-    if (Gone(car)) return Outcome::Gone;
-    const glm::ivec2 axis = axisStep_[static_cast<std::size_t>(car)];
-    const glm::ivec2 step = gridStep(direction);
-    if (step != axis && step != -axis) return Outcome::NotAlongItsAxis;
-    const int sign = step == axis ? 1 : -1;
-    const int offset = Offset(car);
-    for (int moved = 1;; ++moved) {
-        const int next = offset + sign * moved;
-        bool allOutside = true;
-        for (glm::ivec2 own : carCells_[static_cast<std::size_t>(car)]) {
-            glm::ivec2 c = own + axis * next;
-            if (!Inside(c)) continue;
-            allOutside = false;
-            Cell cell = At(c);
-            if (cell == Cell::Moving) return Outcome::CrossesMovingObstacle;
-            if (cell == Cell::Wall || TakenByOtherCar(car, c)) {
-                if (moved == 1) return Outcome::Blocked;
-                state_[static_cast<std::size_t>(car)] = static_cast<char>(next - sign);
-                return Outcome::Moved;
-            }
-        }
-        if (allOutside) {
-            state_[static_cast<std::size_t>(car)] = static_cast<char>(kGone);
-            return Outcome::Left;
-        }
-    }
-}
-
-std::optional<LevelSolver::Solution> LevelSolver::Solve(const Level& level, std::size_t stateLimit,
-                                                        bool* exhausted) {
-    if (exhausted) *exhausted = false;
-    BoardModel board(level);
-    const std::string start = board.State();
-
-    struct Visit {
-        std::string parent;
-        Move move;
-    };
-    std::unordered_map<std::string, Visit> seen;
-    seen.emplace(start, Visit{});
-    std::deque<std::string> queue{start};
-    while (!queue.empty()) {
-        std::string s = std::move(queue.front());
-        queue.pop_front();
-        board.SetState(s);
-        if (board.Empty()) {
-            Solution solution;
-            for (std::string at = s; at != start; at = seen[at].parent)
-                solution.moves.push_back(seen[at].move);
-            std::reverse(solution.moves.begin(), solution.moves.end());
-            return solution;
-        }
-        for (int car = 0; car < board.CarCount(); ++car) {
-            if (board.Gone(car)) continue;
-            for (Direction d : board.Directions(car)) {
-                board.SetState(s);
-                BoardModel::Outcome outcome = board.Swipe(car, d);
-                if (outcome != BoardModel::Outcome::Moved && outcome != BoardModel::Outcome::Left)
-                    continue;
-                if (seen.count(board.State())) continue;
-                if (seen.size() >= stateLimit) {
-                    if (exhausted) *exhausted = true;
-                    return std::nullopt;
-                }
-                seen.emplace(board.State(), Visit{s, Move{car, d}});
-                queue.push_back(board.State());
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace Kestrel

@@ -1,63 +1,23 @@
 #pragma once
-// The board as the solver sees it, and the solver itself. A swiped car slides along its
-// own axis until the next cell is taken and stops on the last whole cell it reached, or
-// leaves the board when its way to the edge is clear. A swipe whose path would cross a
-// moving obstacle's cells is never used, so a solution plays the same whatever phase the
-// obstacle is in. The solver finds the fewest swipes that clear a level.
+// The solver: the fewest swipes that clear a level and one solution that takes them, the
+// positions a level can reach, and whether a position can still be cleared. The search is
+// guided by a lower bound that never overcounts (search_board.h), keeps each position as a
+// few packed words, and stops at a limit on positions and on memory; a search stopped by a
+// limit says "undecided", never "not solvable".
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <cstddef>
 #include <vector>
 
-#include <glm/glm.hpp>
-
+#include "game/level/board_model.h"
 #include "game/level/level.h"
+#include "game/level/search_board.h"
 
 namespace Kestrel {
 
-class BoardModel {
-  public:
-    // A world direction on the board: +z is towards row 0 (up the screen), +x to the right.
-    enum class Direction { PlusZ, MinusZ, PlusX, MinusX };
-    static const char* Name(Direction d);
-    static glm::vec3 WorldVector(Direction d);
-
-    enum class Outcome { Moved, Left, Blocked, CrossesMovingObstacle, NotAlongItsAxis, Gone };
-
-    explicit BoardModel(const Level& level);
-
-    // Where the car's slide ends. Applies the move for Moved and Left.
-    Outcome Swipe(int car, Direction direction);
-    // The car's cells now (empty once it left).
-    std::vector<glm::ivec2> CarCells(int car) const;
-    bool Gone(int car) const;
-    bool Empty() const;
-    int CarCount() const { return static_cast<int>(carCells_.size()); }
-    // The directions along a car's axis.
-    std::vector<Direction> Directions(int car) const;
-
-    // One signed cell offset per car along its axis; kGone once it left.
-    static constexpr std::int8_t kGone = INT8_MIN;
-    const std::string& State() const { return state_; }
-    void SetState(std::string state) { state_ = std::move(state); }
-
-  private:
-    enum class Cell : std::uint8_t { Free, Wall, Moving };
-    bool Inside(glm::ivec2 c) const {
-        return c.x >= 0 && c.y >= 0 && c.x < width_ && c.y < height_;
-    }
-    Cell At(glm::ivec2 c) const { return cells_[static_cast<std::size_t>(c.y * width_ + c.x)]; }
-    std::int8_t Offset(int car) const {
-        return static_cast<std::int8_t>(state_[static_cast<std::size_t>(car)]);
-    }
-    bool TakenByOtherCar(int car, glm::ivec2 c) const;
-
-    int width_ = 0, height_ = 0;
-    std::vector<Cell> cells_;
-    std::vector<std::vector<glm::ivec2>> carCells_;  // at offset 0
-    std::vector<glm::ivec2> axisStep_;               // one cell towards +offset
-    std::string state_;
+// Where a search stops and says "undecided".
+struct SolverLimits {
+    std::size_t positions = 5'000'000;
+    std::size_t bytes = std::size_t{768} << 20;
 };
 
 class LevelSolver {
@@ -67,6 +27,7 @@ class LevelSolver {
     struct Move {
         int car = 0;  // index in the level's movableObjects
         Direction direction = Direction::PlusZ;
+        GateUse gates = GateUse::Any;  // what the gates on its way must be when it is played
         bool operator==(const Move&) const = default;
     };
 
@@ -75,13 +36,55 @@ class LevelSolver {
         int Swipes() const { return static_cast<int>(moves.size()); }
     };
 
-    static constexpr std::size_t kDefaultStateLimit = 4'000'000;
+    using Limits = SolverLimits;
 
-    // The shortest solution, or nothing when the level cannot be cleared (or would need
-    // more states than the limit to decide; `exhausted` tells which).
-    static std::optional<Solution> Solve(const Level& level,
-                                         std::size_t stateLimit = kDefaultStateLimit,
-                                         bool* exhausted = nullptr);
+    enum class Verdict { Solved, NotSolvable, Undecided };
+
+    struct Result {
+        Verdict verdict = Verdict::Undecided;
+        Solution solution;          // the fewest swipes, when solved
+        std::size_t positions = 0;  // positions the search stored
+        std::size_t peakBytes = 0;  // memory the search held at its largest
+    };
+
+    // The fewest swipes. GateRule::Timed lets each swipe wait for the gates it needs.
+    static Result Solve(const Level& level, GateRule rule = GateRule::Timed, Limits limits = {});
+
+    // Whether the board can be cleared at all (any solution, found greedily).
+    static Verdict CanClear(const Level& level, GateRule rule = GateRule::Timed,
+                            Limits limits = {});
+
+    struct Reach {
+        bool complete = false;      // false: the limit was hit and the counts are partial
+        std::size_t positions = 0;  // reachable positions, the start and the empty board included
+        std::size_t deadEnds = 0;   // of those, the ones from which the board cannot be cleared
+        int fewestCarsLeft = 0;     // the fewest cars on the board in any position met
+        std::size_t peakBytes = 0;
+    };
+    static Reach Explore(const Level& level, GateRule rule = GateRule::Timed, Limits limits = {});
+
+    // The lower bound on the swipes from the start: the cars, plus one for each lock of cars
+    // that block each other; -1 when some car can never leave.
+    static int LowerBound(const Level& level, GateRule rule = GateRule::Timed);
+
+    // For a level with moving gates, whether it is won with the gates closed (a player may
+    // still save swipes by timing them), only by driving through an open gate, or not at
+    // all. A level without gates is judged as if its gates were closed.
+    enum class GateVerdict {
+        SolvableWithGatesClosed,
+        SolvableOnlyThroughOpenGate,
+        NotSolvable,
+        Undecided
+    };
+    struct Judgement {
+        GateVerdict verdict = GateVerdict::Undecided;
+        Result closed;  // every gate a wall
+        Result timed;   // each swipe picks its gates: the fewest a player can do
+        bool hasGates = false;
+    };
+    static Judgement Judge(const Level& level, Limits limits = {});
 };
+
+const char* VerdictName(LevelSolver::GateVerdict verdict);
 
 }  // namespace Kestrel

@@ -113,3 +113,61 @@ TEST(LevelLoader, BrokenOrMissingFilesAreReported) {
 
 }  // namespace
 }  // namespace Kestrel
+
+namespace Kestrel {
+namespace {
+
+using testing_support::ContentFolder;
+
+TEST(LevelLoader, EveryFaultOfEveryLevelIsReportedAtOnce) {
+    ContentFolder folder;
+    folder.write("levels/database.json",
+                 ContentFolder::database(R"(["a.json","b.json","c.json","d.json"])"));
+    // Two faults in a, none in b, a broken file c, one fault in d.
+    folder.write("levels/a.json", R"({"size":[4,4],"movableObjects":[
+        {"kind":"bus","position":[0,0],"angle":0},
+        {"kind":"car2","position":[1,1],"angle":0},
+        {"kind":"car2","position":[1,2],"angle":0}]})");
+    folder.write("levels/b.json",
+                 R"({"size":[4,4],"movableObjects":[{"kind":"car2","position":[0,0],"angle":0}]})");
+    folder.write("levels/c.json", "{");
+    folder.write("levels/d.json", R"({"size":[4,4],"movableObjects":[
+        {"kind":"car2","position":[0,0],"angle":45}]})");
+    LevelDatabase db;
+    const std::vector<ContentError> faults = LevelLoader::LoadAll(folder.root(), db);
+    std::vector<std::string> messages;
+    for (const ContentError& f : faults)
+        messages.push_back(f.message());
+    ASSERT_EQ(messages.size(), 4u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0], "levels/a.json: movableObjects[0].kind: no car kind is named \"bus\"");
+    EXPECT_EQ(
+        messages[1],
+        "levels/a.json: movableObjects[2]: cell (1, 2) is already taken by movableObjects[1]");
+    EXPECT_EQ(messages[2].rfind("levels/c.json: not valid JSON", 0), 0u) << messages[2];
+    EXPECT_EQ(
+        messages[3],
+        "levels/d.json: movableObjects[0].angle: 45 is not one of 0, 90, 180, 270, -90, -180, "
+        "-270");
+    EXPECT_EQ(db.LevelsCount(), 0) << "a database with faults is not taken";
+    // Load gives the first of them.
+    auto first = LevelLoader::Load(folder.root(), db);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->message(), messages[0]);
+}
+
+TEST(LevelLoader, WarnsWhenEveryLevelWouldBeDrawnAtRandom) {
+    for (const auto& [count, warned] :
+         std::vector<std::pair<int, bool>>{{49, false}, {50, true}, {149, true}, {150, false}}) {
+        LevelDatabase db;
+        db.levels.resize(static_cast<std::size_t>(count));
+        const auto warning = LevelLoader::CountWarning(db);
+        EXPECT_EQ(warning.has_value(), warned) << count;
+        if (warning) {
+            EXPECT_NE(warning->find(std::to_string(count) + " levels"), std::string::npos)
+                << *warning;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Kestrel
