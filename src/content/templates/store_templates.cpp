@@ -57,7 +57,7 @@ gridlock::Template CarPreviewRenderer() {
         auto* preview = root.addComponent<Store::StorePreview3D>();
         SceneObject* stand = Models::addChild(root, "Stand");
         SceneObject* eye =
-            Models::addChild(root, "Preview Camera", {0.f, 3.f, 5.6f}, {24.f, 180.f, 0.f});
+            Models::addChild(root, "Preview Camera", {0.f, 3.3f, 6.4f}, {24.f, 180.f, 0.f});
         auto* camera = eye->addComponent<gridlock::Camera>();
         camera->setFieldOfView(36.f);
         camera->setClipPlanes(0.3f, 30.f);
