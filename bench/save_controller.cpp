@@ -42,7 +42,7 @@ class BenchFolder {
         ok_ = gridlock::DataFolder::open(dir_.string()).ok();
     }
     ~BenchFolder() {
-        Kestrel::SaveController::ResetForTests();
+        Kestrel::SaveController::WipeStatics();
         gridlock::DataFolder::close();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
@@ -54,7 +54,7 @@ class BenchFolder {
 };
 
 std::vector<ProductRecord*> LoadedSave() {
-    Kestrel::SaveController::ResetForTests();
+    Kestrel::SaveController::WipeStatics();
     Kestrel::SaveController::InitClear(0.f);
     std::vector<ProductRecord*> records;
     for (int i = 0; i < kObjects; ++i) {

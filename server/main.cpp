@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -118,10 +120,15 @@ int main(int argc, char** argv) {
         port = -1;
     if (port < 0) return fail("cannot listen on " + listenText);
 
-    std::thread stopper([&server, &stopSignals] {
+    // A stop only takes once the server runs: a signal that comes between the "listening"
+    // line and the start of the serving loop waits for the loop, or the server would serve on.
+    std::atomic<bool> servingEnded{false};
+    std::thread stopper([&server, &stopSignals, &servingEnded] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         spdlog::info("stopping on signal {}", signal);
+        while (!server.is_running() && !servingEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server.stop();
     });
     spdlog::info("tasks kept in {}; a new device gets {} tasks", opened.store->description(),
@@ -129,6 +136,7 @@ int main(int argc, char** argv) {
     std::printf("listening on https://%s:%d/\n", urlHost(listen.host).c_str(), port);
     std::fflush(stdout);
     const bool served = server.listen_after_bind();
+    servingEnded = true;
     if (!served) pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return served ? 0 : fail("serving stopped on an error");

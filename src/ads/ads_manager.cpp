@@ -9,6 +9,7 @@
 #include "platform/ads/ad_simulation.h"
 #include "platform/ads/consent.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -338,3 +339,11 @@ nlohmann::json AdsManager::StateJson() const {
     state["notInternetPopup"] = NotInternetPopup && NotInternetPopup->activeSelf();
     return state;
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] {
+    AdsManager::instance.reset();
+    AdsManager::ispause = false;
+});
+}  // namespace

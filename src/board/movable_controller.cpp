@@ -10,11 +10,11 @@
 
 #include "board/obstacle_controller.h"
 #include "board/tilt_routine.h"
+#include "game/board_link.h"
 #include "game/game_audio_controller.h"
-#include "game/game_controller.h"
 #include "game/level/placement.h"
-#include "game/level_controller.h"
 #include "game/physics_layers.h"
+#include "platform/core/assert.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/shader.h"
@@ -97,9 +97,11 @@ glm::vec3 MovableController::BackPosition() const {
     return Position() - transform().forward() * (Length() / 2.f);
 }
 
-void MovableController::Init(const MovableObjectData& entry) {
-    data = &entry;
-    const Level* level = LevelController::CurrentLevel();
+void MovableController::Init(std::shared_ptr<const MovableObjectData> entryHandle) {
+    if (!entryHandle) return;
+    data = std::move(entryHandle);
+    const MovableObjectData& entry = *data;
+    const Level* level = BoardLink::CurrentLevel();
     int rows = level ? level->Size().y : 0;
     Placement p =
         PlaceOnBoard(entry.MovableObject()->Size(), entry.Position(), entry.Angle(), rows);
@@ -114,8 +116,10 @@ void MovableController::Init(const MovableObjectData& entry) {
     isCollisionMovement = false;
 }
 
-void MovableController::Init(const State& state, const MovableObjectData& entry) {
-    data = &entry;
+void MovableController::Init(const State& state,
+                             std::shared_ptr<const MovableObjectData> entryHandle) {
+    if (!entryHandle) return;
+    data = std::move(entryHandle);
     speed = state.speed;
     offset = state.offset;
     movementDirection = state.movementDirection;
@@ -164,6 +168,7 @@ void MovableController::Disable() {
 // [SECTION] driving
 
 void MovableController::TryMove(glm::vec2 delta) {
+    GRIDLOCK_ASSERT(data, "TryMove on a car that was never placed with Init");
     if (isCollisionMovement || !data) return;
     const bool alongZ = data->Angle() % 180 == 0;
     const glm::vec3 axis = alongZ ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
@@ -175,6 +180,36 @@ void MovableController::TryMove(glm::vec2 delta) {
     isMoving = true;
     startRoutine(Shine());
     GameAudioController::VibrateShort();
+    EnterRoadAhead();
+}
+
+// A car parked with an end against the board's edge has that end at the road's entry trigger
+// already, within the physics' contact margin: the contact may have begun while it stood (as
+// it popped in, overshooting its size, or came to rest there), and then setting off towards
+// the road brings no new one: it would drive into the curb and stay off the board for good.
+// A car whose leading end is at a road trigger as it sets off enters that road at once.
+void MovableController::EnterRoadAhead() {
+    gridlock::PhysicsWorld* world = gridlock::PhysicsWorld::current();
+    const gridlock::BoxCollider* box = getComponent<gridlock::BoxCollider>();
+    if (!world || !box) return;
+    // The leading end tested: from a little inside the collider's end face to a little beyond
+    // it, more than the contact margin of the two shapes.
+    constexpr float kInside = 0.05f, kBeyond = 0.15f;
+    const glm::vec3 ahead = glm::inverse(transform().rotation()) * movementDirection;
+    const glm::vec3 along = glm::abs(ahead);
+    const glm::vec3 halfSize = box->size() * 0.5f;
+    const float face = glm::dot(along, halfSize);
+    const glm::vec3 end = box->center() + ahead * (face + (kBeyond - kInside) * 0.5f);
+    const glm::vec3 slab =
+        along * ((kInside + kBeyond) * 0.5f) + (glm::vec3(1.f) - along) * halfSize;
+    roadsAhead.clear();
+    world->overlapBox(transform().transformPoint(end), slab, transform().rotation(),
+                      gridlock::layerBit(PhysicsLayers::ROADS), roadsAhead);
+    for (gridlock::Collider* trigger : roadsAhead)
+        if (trigger && trigger->isTrigger()) {
+            EnterRoad(&trigger->object());
+            return;
+        }
 }
 
 void MovableController::onPhysicsStep() {
@@ -260,10 +295,14 @@ Routine MovableController::CollisionMovement() {
 // [SECTION] road
 
 void MovableController::onTrigger(const gridlock::Contact& contact) {
-    if (!isMoving || isFinishing || isCollisionMovement || !contact.object) return;
+    EnterRoad(contact.object);
+}
+
+void MovableController::EnterRoad(gridlock::SceneObject* trigger) {
+    if (!isMoving || isFinishing || isCollisionMovement || !trigger) return;
     isFinishing = true;
-    road = contact.object;
-    glm::vec3 finish = LevelController::GetFinishPosition(contact.object);
+    road = trigger;
+    glm::vec3 finish = BoardLink::GetFinishPosition(trigger);
     startRoutine(MoveToFinish(finish));
     GameAudioController::PlayDrivingAwayAudio();
 }
@@ -283,7 +322,7 @@ Routine MovableController::MoveToFinish(FinishSnap snap) {
     if (from <= FinishStage::MOVING_IN_PARKING) {
         finishSnap.Save(FinishStage::MOVING_IN_PARKING, Position(), Euler());
         if (exhaustParticle) exhaustParticle->play();
-        const Level* level = LevelController::CurrentLevel();
+        const Level* level = BoardLink::CurrentLevel();
         const float w = level ? static_cast<float>(level->Size().x) : 0.f;
         const float h = level ? static_cast<float>(level->Size().y) : 0.f;
         const float e = isMovingBackwards ? 1.5f : 0.f;
@@ -310,14 +349,14 @@ Routine MovableController::MoveToFinish(FinishSnap snap) {
         finishSnap.Save(FinishStage::FINISHING, Position(), Euler());
         co_await MoveToTarget(finishSnap.finishPosition, true);
     }
-    LevelController::MovableFinished(this);
+    BoardLink::MovableFinished(this);
     if (exhaustParticle) exhaustParticle->stop();
     isFinishing = false;
 }
 
 Routine MovableController::WaitForOtherCars() {
     while (true) {
-        if (!LevelController::IsOtherFinishingMovableClose(this)) {
+        if (!BoardLink::IsOtherFinishingMovableClose(this)) {
             isWaitingForOtherCarToPass = false;
             co_return;
         }
@@ -364,7 +403,8 @@ Routine MovableController::MoveInCircle() {
     co_await WaitForSpeed(speed);
     const float radius = 2.5f;
     const float y0 = Euler().y;
-    const float duration = 3.926991f / speed;
+    const float quarterArc = glm::half_pi<float>() * radius;  // the turn's length, 3.926991
+    const float duration = quarterArc / speed;                // at the speed the turn starts with
     const float angularSpeed = 90.f / duration;
     const float theta0 = glm::radians(y0);
     const glm::vec3 p = Position();
@@ -389,9 +429,11 @@ Routine MovableController::MoveInCircle() {
 
 Routine MovableController::BeckwardsCircle() {
     co_await WaitForSpeed(speed);
-    const float a = 400.f;
-    const float T = speed / a;
-    const float d = 0.5f * a * T * T;
+    // The car brakes through the turn at this deceleration (units per second squared): it
+    // stops after T seconds, having covered d, and each of the two arcs is 45 degrees of d.
+    const float deceleration = 400.f;
+    const float T = speed / deceleration;
+    const float d = 0.5f * deceleration * T * T;
     const float r = 4.f * d / glm::pi<float>();
     const float theta0 = glm::radians(Euler().y);
     const glm::vec3 c1 = Position() - r * glm::vec3(-std::cos(theta0), 0.f, std::sin(theta0));
@@ -409,7 +451,7 @@ Routine MovableController::BeckwardsCircle() {
             poseOnFirst(theta1);
             break;
         }
-        poseOnFirst(theta0 - (time * speed - 0.5f * a * time * time) / r);
+        poseOnFirst(theta0 - (time * speed - 0.5f * deceleration * time * time) / r);
         co_await gridlock::nextFrame();
     }
     const glm::vec3 c2 = Position() - r * glm::vec3(std::cos(theta1), 0.f, -std::sin(theta1));
@@ -425,7 +467,7 @@ Routine MovableController::BeckwardsCircle() {
             poseOnSecond(theta1 - d / r);
             co_return;
         }
-        poseOnSecond(theta1 - 0.5f * a * time * time / r);
+        poseOnSecond(theta1 - 0.5f * deceleration * time * time / r);
     }
 }
 
@@ -493,7 +535,7 @@ void MovableController::Collide(glm::vec3 direction) {
     }
     TiltParameters tilt{direction.z * a, direction.x * b, 90.f, {0.f, 90.f, 0.f}};
     startRoutine(TiltRoutine(collidablePart->transform(), tilt,
-                             GameController::GameConfigurations().CollisionData(), transform(),
+                             BoardLink::GameConfigurations().CollisionData(), transform(),
                              isTilting));
 }
 

@@ -5,6 +5,8 @@
 // path off the board to the finish point, where it reports itself to the level.
 
 #include <glm/glm.hpp>
+#include <memory>
+#include <vector>
 
 #include "game/level/level.h"
 #include "platform/core/component.h"
@@ -71,8 +73,11 @@ class MovableController : public gridlock::Component {
     static int SWAPPABLE_COLOR_ID();
     static int GRAYSCALE_INTENSITY_ID();
 
-    void Init(const MovableObjectData& data);
-    void Init(const State& state, const MovableObjectData& data);
+    // The entry is an owning handle into the level it belongs to (see
+    // LevelController::CurrentLevelHandle): the car keeps its level alive while it is on the
+    // board, also across a change of level while it shrinks away.
+    void Init(std::shared_ptr<const MovableObjectData> data);
+    void Init(const State& state, std::shared_ptr<const MovableObjectData> data);
     State CreateState() const;
     // delta is the press position minus the current pointer position, in screen pixels.
     void TryMove(glm::vec2 delta);
@@ -85,7 +90,7 @@ class MovableController : public gridlock::Component {
     bool IsInteractable() const { return isInteractable; }
     gridlock::SceneObject* Road() const { return road.get(); }
     bool IsFinishing() const { return isFinishing; }
-    const MovableObjectData* Data() const { return data; }
+    const MovableObjectData* Data() const { return data.get(); }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
@@ -103,6 +108,8 @@ class MovableController : public gridlock::Component {
     void onTrigger(const gridlock::Contact& contact) override;
 
   private:
+    void EnterRoad(gridlock::SceneObject* trigger);
+    void EnterRoadAhead();
     gridlock::Routine CollisionMovement();
     gridlock::Routine MoveToFinish(glm::vec3 finishPosition);
     gridlock::Routine MoveToFinish(FinishSnap snap);
@@ -120,7 +127,8 @@ class MovableController : public gridlock::Component {
     bool isInteractable = true;
     bool isFinishing = false;
     gridlock::Ref<gridlock::SceneObject> road;
-    const MovableObjectData* data = nullptr;
+    std::vector<gridlock::Collider*> roadsAhead;  // kept for its buffer: no allocation a swipe
+    std::shared_ptr<const MovableObjectData> data;
 };
 
 }  // namespace Kestrel

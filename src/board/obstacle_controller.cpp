@@ -1,9 +1,8 @@
 #include "board/obstacle_controller.h"
 
 #include "board/tilt_routine.h"
-#include "game/game_controller.h"
+#include "game/board_link.h"
 #include "game/level/placement.h"
-#include "game/level_controller.h"
 #include "game/physics_layers.h"
 #include "platform/core/scene_object.h"
 #include "tween/tween_extensions.h"
@@ -81,9 +80,11 @@ glm::quat ObstacleController::Rotation() const {
     return transform().rotation();
 }
 
-void ObstacleController::Init(const ObstacleData& entry) {
-    data = &entry;
-    const Level* level = LevelController::CurrentLevel();
+void ObstacleController::Init(std::shared_ptr<const ObstacleData> entryHandle) {
+    if (!entryHandle) return;
+    data = std::move(entryHandle);
+    const ObstacleData& entry = *data;
+    const Level* level = BoardLink::CurrentLevel();
     int rows = level ? level->Size().y : 0;
     Placement p = PlaceOnBoard(entry.Obstacle()->Size(), entry.Position(), entry.Angle(), rows);
     SetEulerAngles({0.f, static_cast<float>(entry.Angle()), 0.f});
@@ -125,7 +126,7 @@ void ObstacleController::Collide(glm::vec3 direction) {
     }
     TiltParameters tilt{direction.z * a, direction.x * b, 180.f, {0.f, 0.f, 0.f}};
     startRoutine(TiltRoutine(collidablePart->transform(), tilt,
-                             GameController::GameConfigurations().CollisionData(), transform(),
+                             BoardLink::GameConfigurations().CollisionData(), transform(),
                              isTilting));
 }
 

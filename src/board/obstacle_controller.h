@@ -5,6 +5,7 @@
 // of moves of its movable part while switching its blocking collider, never closing it
 // onto a car.
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,12 +72,13 @@ class ObstacleController : public gridlock::Component {
 
     glm::vec3 offset{0.f};
 
-    void Init(const ObstacleData& data);
+    // The entry is an owning handle into the level it belongs to, as the car's is.
+    void Init(std::shared_ptr<const ObstacleData> data);
     void Disable();
     void Collide(glm::vec3 direction);
 
     bool IsTilting() const { return isTilting; }
-    const ObstacleData* Data() const { return data; }
+    const ObstacleData* Data() const { return data.get(); }
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
     glm::vec3 EulerAngles() const;
@@ -91,7 +93,7 @@ class ObstacleController : public gridlock::Component {
     bool CarInsideBlockingCollider() const;
 
     bool isTilting = false;
-    const ObstacleData* data = nullptr;
+    std::shared_ptr<const ObstacleData> data;
 };
 
 }  // namespace Kestrel

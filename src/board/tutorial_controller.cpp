@@ -4,9 +4,8 @@
 
 #include "board/movable_controller.h"
 #include "framework/ui/ui_controller.h"
-#include "game/camera_controller.h"
-#include "game/level_objects_spawner.h"
-#include "game/ui_game.h"
+#include "game/board_link.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/scene_object.h"
 #include "tween/tween_case.h"
 #include "tween/tween_kinds_ui.h"
@@ -39,24 +38,23 @@ void TutorialController::Init(const Level& level) {
     currentStepId = -1;
     if (self && self->tutorialCanvas) self->tutorialCanvas->setEnabled(active);
     if (!tutorial) {
-        LevelObjectsSpawner::ResetInteractables();
+        BoardLink::ResetInteractables();
         return;
     }
     for (const TutorialInfo::TutorialStep& step : tutorial->steps)
-        steps.push_back({LevelObjectsSpawner::GetCar(step.carId), step.direction});
+        steps.push_back({BoardLink::GetCar(step.carId), step.direction});
     currentStepId = 0;
     SetInteractables();
-    if (auto* hud = UIController::GetPage<UIGame>()) {
-        hud->SetReplayButtonVisibility(false);
-        hud->SetSkipButtonVisibility(false);
-    }
+    GameHud& hud = BoardLink::GameUI();
+    hud.SetReplayButtonVisibility(false);
+    hud.SetSkipButtonVisibility(false);
 }
 
 void TutorialController::SetInteractables() {
     TutorialController* self = instance.get();
     if (currentStepId < 0 || currentStepId >= static_cast<int>(steps.size())) return;
     const TutorialStep& step = steps[static_cast<std::size_t>(currentStepId)];
-    LevelObjectsSpawner::SetInteractables(step.movable.get());
+    BoardLink::SetInteractables(step.movable.get());
     if (self) self->startRoutine(self->PointerRoutine(step));
 }
 
@@ -84,7 +82,7 @@ void TutorialController::NextStep() {
     auto finish = [] {
         if (TutorialController* owner = instance.get())
             if (owner->tutorialCanvas) owner->tutorialCanvas->setEnabled(false);
-        LevelObjectsSpawner::ResetInteractables();
+        BoardLink::ResetInteractables();
     };
     if (self)
         self->FadePointerOut(finish);
@@ -120,7 +118,7 @@ void TutorialController::PlacePointer(glm::vec2 screenPoint) {
 }
 
 gridlock::Routine TutorialController::PointerRoutine(TutorialStep step) {
-    gridlock::Camera* camera = CameraController::MainCamera();
+    gridlock::Camera* camera = BoardLink::MainCamera();
     if (!step.movable || !camera || !pointerImage) co_return;
     const glm::vec3 lift(0.f, 1.f, 0.f);
     const glm::vec2 front = ScreenToCanvasPosition(step.movable->ForwardPosition() + lift, *camera);
@@ -146,5 +144,19 @@ gridlock::Routine TutorialController::PointerRoutine(TutorialStep step) {
         co_await gridlock::WaitSeconds(POINTER_PAUSE);
     }
 }
+
+void TutorialController::WipeStatics() {
+    instance.reset();
+    steps.clear();
+    tutorial = nullptr;
+    active = false;
+    currentStepId = -1;
+    pointerCase.reset();
+}
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { TutorialController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

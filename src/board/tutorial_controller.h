@@ -16,6 +16,7 @@
 #include "platform/core/routine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_node.h"
 #include "tween/tween_types.h"
 
 namespace Kestrel {
@@ -24,6 +25,9 @@ class MovableController;
 
 class TutorialController final : public gridlock::Component {
   public:
+    // Forgets the class-wide state, as at process start. Every engine does it when it is
+    // destroyed (platform/core/engine_lifetime.h); tests may call it between phases.
+    static void WipeStatics();
     static constexpr float POINTER_FADE = 0.5f;
     static constexpr float POINTER_MOVE = 1.5f;
     static constexpr float POINTER_PAUSE = 2.0f;

@@ -3,11 +3,9 @@
 #include "board/environment_prop.h"
 #include "board/movable_controller.h"
 #include "board/tutorial_controller.h"
-#include "game/camera_controller.h"
-#include "game/environment_controller.h"
-#include "game/game_controller.h"
-#include "game/level_controller.h"
+#include "game/board_link.h"
 #include "game/physics_layers.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/event_system.h"
 
@@ -24,10 +22,10 @@ void UITouchHandler::onCreated() {
 void UITouchHandler::onPointerDown(const gridlock::PointerEvent& event) {
     if (!enabled) return;
     gridlock::PhysicsWorld* world = gridlock::PhysicsWorld::current();
-    gridlock::Camera* camera = CameraController::MainCamera();
+    gridlock::Camera* camera = BoardLink::MainCamera();
     if (!world || !camera) return;
 
-    if (GameController::WinStage) {
+    if (BoardLink::WinStage()) {
         auto hit = world->raycast(*camera, event.position,
                                   gridlock::layerBit(PhysicsLayers::WORLD_SPACE_BUTTONS),
                                   gridlock::PhysicsWorld::kUnlimited);
@@ -36,10 +34,9 @@ void UITouchHandler::onPointerDown(const gridlock::PointerEvent& event) {
                 events->submit(*hit->object);
             return;
         }
-        if (LevelController::Environment()) LevelController::Environment()->CollectCoins();
-        GameController::NextLevel(true);
+        BoardLink::CollectCoinsAndGoToNextLevel();
     }
-    if (GameController::StartStage) GameController::StartGame();
+    if (BoardLink::StartStage()) BoardLink::StartGame();
 
     auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::CARS),
                               CARS_RAY_LENGTH);
@@ -59,7 +56,7 @@ void UITouchHandler::onPointerDrag(const gridlock::PointerEvent& event) {
     if (!TutorialController::Active()) {
         if (car) car->TryMove(delta);
         CanReplay = true;
-        GameController::GameUI().SetReplayButtonVisibility(true);
+        BoardLink::GameUI().SetReplayButtonVisibility(true);
         isMouseDown = false;
         return;
     }
@@ -72,7 +69,7 @@ void UITouchHandler::onPointerDrag(const gridlock::PointerEvent& event) {
 void UITouchHandler::onPointerUp(const gridlock::PointerEvent& event) {
     isMouseDown = false;
     gridlock::PhysicsWorld* world = gridlock::PhysicsWorld::current();
-    gridlock::Camera* camera = CameraController::MainCamera();
+    gridlock::Camera* camera = BoardLink::MainCamera();
     if (!world || !camera) return;
     auto hit = world->raycast(*camera, event.position, gridlock::layerBit(PhysicsLayers::PROPS),
                               PROPS_RAY_LENGTH);
@@ -80,5 +77,15 @@ void UITouchHandler::onPointerUp(const gridlock::PointerEvent& event) {
     // The prop's collider may sit on a part of it.
     if (auto* prop = hit->object->getComponentInParent<EnvironmentProp>()) prop->Tap();
 }
+
+void UITouchHandler::WipeStatics() {
+    enabled = false;
+    CanReplay = false;
+}
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { UITouchHandler::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

@@ -15,6 +15,9 @@ class MovableController;
 
 class UITouchHandler : public gridlock::Component, public gridlock::UiPointerHandler {
   public:
+    // Forgets the class-wide state, as at process start. Every engine does it when it is
+    // destroyed (platform/core/engine_lifetime.h); tests may call it between phases.
+    static void WipeStatics();
     struct DragData {
         gridlock::Ref<MovableController> Movable;
         glm::vec2 PressPosition{0.f};

@@ -4,6 +4,7 @@
 
 #include "game/environment_controller.h"
 #include "game/level_controller.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "tween/tween.h"
@@ -119,5 +120,14 @@ gridlock::Routine CameraController::FovAnimation(std::function<void()> action) {
     if (mainCamera) mainCamera->setFieldOfView(50.f);
     if (action) action();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] {
+    CameraController::instance.reset();
+    CameraController::mainCamera.reset();
+    CameraController::hfov = 0.f;
+});
+}  // namespace
 
 }  // namespace Kestrel

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/environment_start_panel.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/render/shader.h"
@@ -251,5 +252,12 @@ void EnvironmentController::EnableBottomLeftAndRight() {
     for (const ObjectRef* o : {&bottomEnvironment, &leftEnvironment, &rightEnvironment})
         if (*o) (*o)->setActive(true);
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] {
+    EnvironmentController::instance.reset();
+});
+}  // namespace
 
 }  // namespace Kestrel

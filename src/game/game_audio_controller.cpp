@@ -3,6 +3,7 @@
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/vibration.h"
 #include "framework/settings/prefs_settings.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/time.h"
 #include "tween/tween.h"
 
@@ -110,5 +111,16 @@ void GameAudioController::VibrateLevelFinish() {
     if (AudioController::IsVibrationEnabled())
         Vibration::Vibrate(static_cast<std::int64_t>(AudioController::Vibrations().longVibration));
 }
+
+void GameAudioController::WipeStatics() {
+    instance.reset();
+    cueListener = nullptr;
+    lastVibrationTime = lastCoinCollectedSound = lastBounceSpawnSound = lastBounceHideSound = 0.0;
+}
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { GameAudioController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

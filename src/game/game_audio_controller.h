@@ -15,6 +15,9 @@ namespace Kestrel {
 
 class GameAudioController final : public gridlock::Component {
   public:
+    // Forgets the class-wide state, as at process start. Every engine does it when it is
+    // destroyed (platform/core/engine_lifetime.h); tests may call it between phases.
+    static void WipeStatics();
     static constexpr float THROTTLE_INTERVAL = 0.07f;  // seconds of game time
     static constexpr float HORN_DELAY = 0.1f;
 

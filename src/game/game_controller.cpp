@@ -12,6 +12,7 @@
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
 #include "game/ui_game.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/calendar.h"
@@ -24,7 +25,7 @@ namespace Kestrel {
 using gridlock::Preferences;
 
 gridlock::Ref<GameController> GameController::instance;
-LevelSave* GameController::levelSave = nullptr;
+SaveObjectHandle<LevelSave> GameController::levelSave;
 bool GameController::StartStage = false;
 bool GameController::WinStage = false;
 bool GameController::skipp = false;
@@ -69,9 +70,9 @@ RememberingHud& GameController::fallbackHud() {
     return hud;
 }
 
-void GameController::ResetForTests() {
+void GameController::WipeStatics() {
     instance.reset();
-    levelSave = nullptr;
+    levelSave = {};
     StartStage = WinStage = skipp = false;
     fallbackHud() = RememberingHud();
 }
@@ -105,7 +106,8 @@ void GameController::SetActualLevelId(int value) {
 void GameController::onCreated() {
     instance = this;
     SaveController::Initialise(false, false, -1.f);
-    levelSave = SaveController::GetSaveObject<LevelSave>("level");
+    levelSave = SaveObjectHandle<LevelSave>("level");
+    levelSave.get();  // made with both counters 0 when the save has none
 }
 
 void GameController::onEnabled() {
@@ -172,23 +174,34 @@ void GameController::CalculateNextLevel(bool withTransition) {
         StartLevel(ActualLevelId(), StartStage);
 }
 
-void GameController::StartLevel(int levelId, bool withLogo) {
+// The database's level as an owning handle: it shares in the database's ownership, so that
+// the level (and what the board's cars and obstacles point at in it) outlives nothing it
+// needs.
+std::shared_ptr<const Level> GameController::LevelHandle(int levelId) {
     const Level* level = LevelDatabase().GetLevel(levelId);
+    if (!level) return nullptr;
+    return instance && instance->levelDatabase
+               ? std::shared_ptr<const Level>(instance->levelDatabase, level)
+               : std::make_shared<const Level>(*level);
+}
+
+void GameController::StartLevel(int levelId, bool withLogo) {
+    std::shared_ptr<const Level> level = LevelHandle(levelId);
     if (!level) {
         gridlock::Log::error("[GameController]: There is no level " + std::to_string(levelId));
         return;
     }
     if (withLogo)
-        LevelController::InitLevelWithLogo(*level);
+        LevelController::InitLevelWithLogo(level);
     else
-        LevelController::InitLevel(*level);
+        LevelController::InitLevel(level);
     CameraController::Init(*level);
     GameUI().SetLevelText(CurrentLevelId());
 }
 
 void GameController::StartLevelWithTransition(int levelId) {
-    const Level* level = LevelDatabase().GetLevel(levelId);
-    if (level) LevelController::InitLevelWithTransition(*level);
+    if (std::shared_ptr<const Level> level = LevelHandle(levelId))
+        LevelController::InitLevelWithTransition(std::move(level));
     GameUI().SetLevelText(CurrentLevelId());
     WinStage = false;
 }
@@ -288,5 +301,10 @@ void GameController::SetEnvironmentSkin(Store::ProductData&, const EnvironmentPr
     LevelPoolHandler::InitObstaclePools();
     if (PlacesAgain()) LevelObjectsSpawner::SpawnObstacles(true);
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { GameController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "framework/save/save_object_handle.h"
 #include "framework/ui/ui_controller.h"
 #include "game/game_hud.h"
 #include "game/level/game_configurations.h"
@@ -28,7 +29,7 @@ class GameController : public gridlock::Component {
     GameHud* gameUI = nullptr;  // the HUD page, found at start; a remembering stand-in without one
 
     static gridlock::Ref<GameController> instance;
-    static LevelSave* levelSave;
+    static SaveObjectHandle<LevelSave> levelSave;  // asked again after a save is replaced
     static bool StartStage;
     static bool WinStage;
     static bool skipp;
@@ -64,7 +65,8 @@ class GameController : public gridlock::Component {
     // tab's kind is ignored.
     void OnProductSelected(Store::TabType tab, Store::ProductData& product);
 
-    static void ResetForTests();
+    static void WipeStatics();
+    static std::shared_ptr<const Level> LevelHandle(int levelId);
 
   protected:
     void onCreated() override;

@@ -9,6 +9,7 @@
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "store/store_controller.h"
 #include "tween/tween.h"
@@ -22,14 +23,14 @@ Ref<LevelController> LevelController::instance;
 bool LevelController::isReplaying = false;
 gridlock::RoutineId LevelController::replayRoutine;
 Ref<EnvironmentController> LevelController::environment;
-const Level* LevelController::currentLevel = nullptr;
+std::shared_ptr<const Level> LevelController::currentLevel;
 
-void LevelController::ResetForTests() {
+void LevelController::WipeStatics() {
     instance.reset();
     isReplaying = false;
     replayRoutine = {};
     environment.reset();
-    currentLevel = nullptr;
+    currentLevel.reset();
 }
 
 void LevelController::onFirstFrame() {
@@ -63,19 +64,21 @@ void LevelController::Init() {
     LevelPoolHandler::InitPools();
 }
 
-void LevelController::InitLevelWithLogo(const Level& level) {
-    currentLevel = &level;
-    if (environment) environment->Init(level, true);
+void LevelController::InitLevelWithLogo(std::shared_ptr<const Level> level) {
+    if (!level) return;
+    currentLevel = std::move(level);
+    if (environment) environment->Init(*currentLevel, true);
     LevelPoolHandler::ReturnEverythingToPool();
 }
 
-void LevelController::InitLevel(const Level& level) {
-    currentLevel = &level;
-    if (environment) environment->Init(level, false);
+void LevelController::InitLevel(std::shared_ptr<const Level> level) {
+    if (!level) return;
+    currentLevel = std::move(level);
+    if (environment) environment->Init(*currentLevel, false);
     LevelPoolHandler::ReturnEverythingToPool();
     LevelObjectsSpawner::SpawnObstacles(true);
     LevelObjectsSpawner::SpawnCars(true);
-    TutorialController::Init(level);
+    TutorialController::Init(*currentLevel);
 }
 
 void LevelController::LoadObstaclesAndCars() {
@@ -91,18 +94,19 @@ void LevelController::LoadObstaclesAndCars() {
     });
 }
 
-void LevelController::InitLevelWithTransition(const Level& level) {
+void LevelController::InitLevelWithTransition(std::shared_ptr<const Level> level) {
+    if (!level) return;
     UITouchHandler::SetEnabled(false);
-    currentLevel = &level;
+    currentLevel = std::move(level);
     if (environment && environment->EnvironmentWinPanel())
         environment->EnvironmentWinPanel()->HideWinCanvas();
-    if (environment) environment->NewLevelTransition(level);
+    if (environment) environment->NewLevelTransition(*currentLevel);
     if (instance) {
         instance->startRoutine(LevelObjectsSpawner::SpawnBounceCars());
         instance->startRoutine(LevelObjectsSpawner::SpawnBounceObstacles());
     }
     GameController::GameUI().SetSkipButtonVisibility(true);
-    CameraController::ChangeAngleToGamePosition(level);
+    CameraController::ChangeAngleToGamePosition(*currentLevel);
     Tween::DelayedCall(1.f, [] {
         UITouchHandler::SetEnabled(true);
         if (currentLevel) TutorialController::Init(*currentLevel);
@@ -201,5 +205,10 @@ void LevelController::ResetEnvironment() {
     if (old) gridlock::destroy(&old->transform().root()->object());
     environment = created;
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { LevelController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

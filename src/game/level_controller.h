@@ -3,6 +3,8 @@
 // pop-in, noticing that the last car has left, the win sequence, replays, and the
 // environment object round the board.
 
+#include <memory>
+
 #include "game/environment_start_panel.h"
 #include "game/environment_win_panel.h"
 #include "game/level/level.h"
@@ -24,12 +26,15 @@ class LevelController : public gridlock::Component {
     static gridlock::RoutineId replayRoutine;
 
     static EnvironmentController* Environment();
-    static const Level* CurrentLevel() { return currentLevel; }
+    static const Level* CurrentLevel() { return currentLevel.get(); }
+    // The level on the board as an owning handle: what keeps it (and the cars' and
+    // obstacles' entries in it) alive for as long as anything on the board refers to it.
+    static const std::shared_ptr<const Level>& CurrentLevelHandle() { return currentLevel; }
 
     static void Init();
-    static void InitLevel(const Level& level);
-    static void InitLevelWithLogo(const Level& level);
-    static void InitLevelWithTransition(const Level& level);
+    static void InitLevel(std::shared_ptr<const Level> level);
+    static void InitLevelWithLogo(std::shared_ptr<const Level> level);
+    static void InitLevelWithTransition(std::shared_ptr<const Level> level);
     static void LoadObstaclesAndCars();
     static void MovableFinished(MovableController* movable);
     static void FinishLevel();
@@ -44,14 +49,14 @@ class LevelController : public gridlock::Component {
     static int RewardFor(const Level& level, int currentLevelId);
 
     int order() const override { return -100; }
-    static void ResetForTests();
+    static void WipeStatics();
 
   protected:
     void onFirstFrame() override;
 
   private:
     static gridlock::Ref<EnvironmentController> environment;
-    static const Level* currentLevel;
+    static std::shared_ptr<const Level> currentLevel;
     static EnvironmentController* CreateEnvironment();
 };
 

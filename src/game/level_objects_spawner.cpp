@@ -7,6 +7,7 @@
 #include "game/game_audio_controller.h"
 #include "game/level_controller.h"
 #include "game/level_pool_handler.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/scene_object.h"
 #include "tween/tween_extensions.h"
 
@@ -79,7 +80,7 @@ void LevelObjectsSpawner::ResetInteractables() {
 
 void LevelObjectsSpawner::SpawnObstacles(bool scaled) {
     obstacles.clear();
-    const Level* level = LevelController::CurrentLevel();
+    const std::shared_ptr<const Level>& level = LevelController::CurrentLevelHandle();
     if (!level) return;
     for (const ObstacleData& record : level->obstacles) {
         auto pool = LevelPoolHandler::GetObstaclePool(record.Obstacle());
@@ -87,7 +88,7 @@ void LevelObjectsSpawner::SpawnObstacles(bool scaled) {
         ObstacleController* obstacle =
             object ? object->getComponent<ObstacleController>() : nullptr;
         if (!obstacle) continue;
-        obstacle->Init(record);
+        obstacle->Init(std::shared_ptr<const ObstacleData>(level, &record));
         object->transform().setLocalScale(glm::vec3(scaled ? 1.f : 0.f));
         obstacles.emplace_back(obstacle);
     }
@@ -95,14 +96,14 @@ void LevelObjectsSpawner::SpawnObstacles(bool scaled) {
 
 void LevelObjectsSpawner::SpawnCars(bool scaled) {
     movables.clear();
-    const Level* level = LevelController::CurrentLevel();
+    const std::shared_ptr<const Level>& level = LevelController::CurrentLevelHandle();
     if (!level) return;
     for (const MovableObjectData& record : level->movableObjects) {
         auto pool = LevelPoolHandler::GetMovablePool(record.MovableObject());
         SceneObject* object = pool ? pool->GetPooledObject(true) : nullptr;
         MovableController* car = object ? object->getComponent<MovableController>() : nullptr;
         if (!car) continue;
-        car->Init(record);
+        car->Init(std::shared_ptr<const MovableObjectData>(level, &record));
         object->transform().setLocalScale(glm::vec3(scaled ? 1.f : 0.f));
         movables.emplace_back(car);
     }
@@ -182,5 +183,13 @@ void LevelObjectsSpawner::DisableMovables() {
     for (auto& car : movables)
         if (car) car->Disable();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] {
+    LevelObjectsSpawner::movables.clear();
+    LevelObjectsSpawner::obstacles.clear();
+});
+}  // namespace
 
 }  // namespace Kestrel

@@ -5,6 +5,7 @@
 #include "framework/pools/pool_manager.h"
 #include "framework/pools/pool_settings.h"
 #include "game/game_controller.h"
+#include "platform/core/engine_lifetime.h"
 
 namespace Kestrel {
 
@@ -85,5 +86,13 @@ void LevelPoolHandler::DeleteMovablesPools() {
         if (pool && PoolManager::PoolExists(pool->Name())) PoolManager::DestroyPool(pool);
     movablePools.clear();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] {
+    LevelPoolHandler::obstaclePools.clear();
+    LevelPoolHandler::movablePools.clear();
+});
+}  // namespace
 
 }  // namespace Kestrel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/save/save_controller.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "store/currency_save.h"
 
@@ -138,11 +139,16 @@ void CurrenciesController::UnsubscribeGlobalCallback(int id) {
     globalCallbacks.erase(it);
 }
 
-void CurrenciesController::ResetForTests() {
+void CurrenciesController::WipeStatics() {
     currenciesController.reset();
     database.reset();
     currenciesLink.clear();
     globalCallbacks.clear();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { CurrenciesController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

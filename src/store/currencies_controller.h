@@ -52,7 +52,7 @@ class CurrenciesController final : public gridlock::Component {
     static void UnsubscribeGlobalCallback(int id);
 
     // Forgets the registry as if the process had just started (test seam).
-    static void ResetForTests();
+    static void WipeStatics();
 
   private:
     static Currency* find(Currency::Type type);

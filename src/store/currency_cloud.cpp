@@ -5,6 +5,7 @@
 
 #include "framework/audio/audio_controller.h"
 #include "framework/pools/pool_settings.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -45,7 +46,7 @@ void CurrencyCloud::FloatingCloudCase::Init() {
     pool->Initialize();
 }
 
-void CurrencyCloud::ResetForTests() {
+void CurrencyCloud::WipeStatics() {
     currencyCloud = nullptr;
     floatingCloudCasesLink.clear();
     clipListener = {};
@@ -190,5 +191,10 @@ void CurrencyCloud::FloatingText(const std::string& text, gridlock::RectNode& ta
     currencyCloud->floatingText->setFontSize(fontSize);
     ShowText(text, targetRect, position, 1.2f);
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { CurrencyCloud::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

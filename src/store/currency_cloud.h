@@ -74,7 +74,8 @@ class CurrencyCloud final : public CurrencyCloudLink {
     static ClipListener clipListener;
 
     static CurrencyCloud* Instance() { return currencyCloud; }
-    static void ResetForTests();
+    // Forgets the class-wide state, as a new engine does (see engine_lifetime.h).
+    static void WipeStatics();
 
   private:
     static void PlayClip(const gridlock::AudioClip::Ptr& clip, float pitch);

@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "framework/save/save_controller.h"
 #include "framework/ui/ui_controller.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "store/currencies_controller.h"
@@ -31,7 +32,7 @@ void StoreController::onCreated() {
     instance = this;
 }
 
-void StoreController::ResetForTests() {
+void StoreController::WipeStatics() {
     instance.reset();
     OnProductSelected.clear();
     storeDatabase.reset();
@@ -270,5 +271,10 @@ ProductData* StoreController::GetRandomProduct(TabType tab) {
     return list[static_cast<std::size_t>(
         gridlock::Random::global().range(0, static_cast<int>(list.size())))];
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { StoreController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel::Store

@@ -71,8 +71,8 @@ class StoreController final : public gridlock::Component {
     static ProductDelegate OnProductSelected;
     static UIStorePage* StoreUI();
 
-    // Forgets everything, listeners included, as if the process had just started.
-    static void ResetForTests();
+    // Forgets the class-wide state, as a new engine does (see engine_lifetime.h).
+    static void WipeStatics();
 
   protected:
     void onCreated() override;

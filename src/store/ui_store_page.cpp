@@ -7,6 +7,7 @@
 #include "framework/save/save_controller.h"
 #include "framework/ui/ui_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/reference_scaler.h"
@@ -26,7 +27,7 @@ constexpr int kCoinsCloudElements = 20;
 constexpr const char* kCoinsCloud = "Coins";
 }  // namespace
 
-void UIStorePage::ResetForTests() {
+void UIStorePage::WipeStatics() {
     storeItemPool.reset();
     startedStorePanelRectPositionY = 0.f;
 }
@@ -247,5 +248,10 @@ void UIStorePage::CloseButton() {
         if (ui && ui->gamePageClass) UIController::ShowPage(*ui->gamePageClass);
     });
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { UIStorePage::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel::Store

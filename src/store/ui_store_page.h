@@ -76,7 +76,8 @@ class UIStorePage final : public UIPage {
     void CloseButton();
 
     static float StartedStorePanelRectPositionY() { return startedStorePanelRectPositionY; }
-    static void ResetForTests();
+    // Forgets the class-wide state, as a new engine does (see engine_lifetime.h).
+    static void WipeStatics();
 
   private:
     void DestroyPreview();

@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/io/data_folder.h"
@@ -62,6 +63,11 @@ gridlock::HttpResponse refused(std::string why) {
     response.error = std::move(why);
     return response;
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { DatabaseScript::instance.reset(); });
+}  // namespace
 
 }  // namespace
 

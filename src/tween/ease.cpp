@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "tween/custom_easing_function.h"
 
@@ -271,5 +272,10 @@ std::shared_ptr<const CustomEasingFunction> Ease::GetCustomEasingFunction(std::i
     if (it == r.link.end() || it->second >= r.functions.size()) return nullptr;
     return r.functions[it->second];
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { registry() = {}; });
+}  // namespace
 
 }  // namespace Kestrel

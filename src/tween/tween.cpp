@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/assert.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -210,6 +211,7 @@ void Tween::AddTween(const TweenCasePtr& tweenCase, TweenType type) {
     if (!tweenCase) return;
     SchedulerState& s = scheduler();
     if (TweenList* list = listOf(type)) {
+        GRIDLOCK_ASSERT(tweenCase->listedOn_ < 0, "a tween case started while it is listed");
         if (tweenCase->listedOn_ >= 0) {
             gridlock::Log::error("[Tween]: A tween case is already listed and cannot start again");
             return;

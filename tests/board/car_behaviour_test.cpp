@@ -37,6 +37,21 @@ glm::vec3 VerticalCentre(int x, int y, int length) {
 // ---------------------------------------------------------------------------------------
 // Placement
 
+// A car that was never placed has no level entry to move by: a swipe sent to it is a mistake
+// of the code that sent it. It stops the test build; a release build ignores the swipe.
+TEST(CarPlacement, TryMoveBeforeInitIsAProgrammerError) {
+    GameRig rig({{"a.json", LevelText(6, kRows, {{"car2", 0, 2, 0}})}});
+    gridlock::SceneObject* object = gridlock::SceneObject::create("Unplaced Car");
+    MovableController* car = object->addComponent<MovableController>();
+#if GRIDLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(car->TryMove(kUp), "TryMove on a car that was never placed with Init");
+#else
+    car->TryMove(kUp);
+    EXPECT_FALSE(car->isMoving);
+#endif
+}
+
 struct PlacementCase {
     Placed car;
     glm::vec3 centre;
@@ -120,6 +135,36 @@ const SwipeCase kSwipes[] = {
      true,
      {2.5f, 0.f, 7.5f},
      90.f},
+    // Parked with an end against the board's edge, the car already touches the road's trigger
+    // when it sets off: it still takes the road, on every side.
+    {"ParkedAgainstTheFarEdgeDrivesUp",
+     {"car2", 2, 0, 0},
+     kUp,
+     {0, 0, 1},
+     false,
+     {2.5f, 0.f, 6.f},
+     90.f},
+    {"ParkedAgainstTheNearEdgeBacksDown",
+     {"car2", 2, 4, 0},
+     kDown,
+     {0, 0, -1},
+     true,
+     {2.5f, 0.f, -1.5f},
+     270.f},
+    {"ParkedAgainstTheRightEdgeDrivesRight",
+     {"car2", 5, 2, 90},
+     kRight,
+     {1, 0, 0},
+     false,
+     {6.f, 0.f, 3.5f},
+     180.f},
+    {"ParkedAgainstTheLeftEdgeBacksLeft",
+     {"car2", 1, 2, 90},
+     -kRight,
+     {-1, 0, 0},
+     true,
+     {-1.5f, 0.f, 3.5f},
+     0.f},
 };
 
 void PrintTo(const SwipeCase& c, std::ostream* os) {
@@ -163,6 +208,25 @@ TEST_P(CarSwipe, DrivesAlongItsAxisOffTheBoardAndFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(, CarSwipe, ::testing::ValuesIn(kSwipes),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The pop-in overshoots a car's size, and a swipe may come before it ends: a car parked against
+// the edge then touches the road's trigger while it stands, and no new contact comes when it
+// sets off. It takes the road all the same (it used to drive into the curb and stay there,
+// and the level was never won).
+TEST(CarOnTheRoad, ACarThatTouchedTheRoadWhileParkedStillTakesIt) {
+    GameRig rig({{"a.json", LevelText(6, kRows, {{"car2", 4, 2, 270}})}});  // backs out right
+    rig.startLevel();
+    gridlock::Ref<MovableController> car = LevelObjectsSpawner::GetCar(0);
+    ASSERT_TRUE(car);
+    // At the top of the pop-in's overshoot the car reaches into the trigger while it stands;
+    // it is swiped as it shrinks back towards its size.
+    car->transform().setLocalScale(glm::vec3(1.17f));
+    rig.frames(2);
+    car->transform().setLocalScale(glm::vec3(1.126f));
+    rig.dragCar(0, kRight);
+    EXPECT_TRUE(rig.runUntil([] { return GameController::WinStage; }, 15.0))
+        << "the car never left the board: " << GameRig::state();
+}
 
 TEST(SwipeThreshold, TakesADragOfMoreThanFiftyPixelsOnly) {
     struct Case {

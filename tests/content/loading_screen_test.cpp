@@ -91,8 +91,8 @@ class LoadingScreenTest : public ::testing::Test {
         reset();
     }
     static void reset() {
-        GameLoading::ResetForTests();
-        Initialiser::ResetForTests();
+        GameLoading::WipeStatics();
+        Initialiser::WipeStatics();
         gridlock::Settings::resetToDefaults();
         gridlock::Screen::reset();
     }

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (other) checkWritten(now, slotNow("level").value(), *other);
     if (coins) checkWritten(now, slotNow("currency:0").value(), *coins);
 
-    SaveController::ResetForTests();
+    SaveController::WipeStatics();
     gridlock::DataFolder::close();
     return 0;
 }

@@ -41,7 +41,7 @@ class CurrenciesTest : public SaveSystemTest {
         SaveController::Load(0.f);
     }
     void TearDown() override {
-        CurrenciesController::ResetForTests();
+        CurrenciesController::WipeStatics();
         PoolManager::instance.reset();
         SaveSystemTest::TearDown();
     }
@@ -115,7 +115,7 @@ TEST_F(CurrenciesTest, TheBalanceIsSavedUnderItsKindNumber) {
     EXPECT_EQ(storedJson(savedData(), saveNameHash("currency:0")), R"({"amount":40})");
 
     NextRun();
-    CurrenciesController::ResetForTests();
+    CurrenciesController::WipeStatics();
     SaveController::Load(0.f);
     StartWithCoins();
     EXPECT_EQ(CurrenciesController::Get(Type::Coins), 40);

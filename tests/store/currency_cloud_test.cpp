@@ -40,7 +40,7 @@ gridlock::RectNode* Rect(const std::string& name, gridlock::Canvas& canvas, glm:
 class CloudTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        CurrencyCloud::ResetForTests();
+        CurrencyCloud::WipeStatics();
         SceneObject::create("Tweens")->addComponent<Tween>();
         Tween::Init(300, 30, 0);
         SceneObject::create("Pools")->addComponent<PoolManager>();
@@ -61,7 +61,7 @@ class CloudTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        CurrencyCloud::ResetForTests();
+        CurrencyCloud::WipeStatics();
         PoolManager::instance.reset();
     }
 

@@ -71,16 +71,16 @@ class StoreTest : public SaveSystemTest {
         Boot(Database());
     }
     void TearDown() override {
-        StoreController::ResetForTests();
-        CurrenciesController::ResetForTests();
+        StoreController::WipeStatics();
+        CurrenciesController::WipeStatics();
         PoolManager::instance.reset();
         SaveSystemTest::TearDown();
     }
 
     // A run of the game: the save loaded, the coins and the store initialised.
     void Boot(std::shared_ptr<Store::StoreDatabase> db) {
-        StoreController::ResetForTests();
-        CurrenciesController::ResetForTests();
+        StoreController::WipeStatics();
+        CurrenciesController::WipeStatics();
         SaveController::Load(0.f);
         auto* currencies =
             gridlock::SceneObject::create("Currencies")->addComponent<CurrenciesController>();

@@ -54,6 +54,22 @@ TEST(TweenLists, AFullListGrowsByFiftyWithOneWarning) {
     }
 }
 
+// A case on a list started again is the caller's mistake: it stops the test build; a release
+// build logs it and leaves the case where it is.
+TEST(TweenLists, StartingAListedCaseAgainIsAProgrammerError) {
+    SchedulerRig rig;
+    TweenCasePtr c = longWait(TweenType::Frame);
+#if GRIDLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Tween::AddTween(c, TweenType::Frame), "a tween case started while it is listed");
+#else
+    Tween::AddTween(c, TweenType::Frame);
+    EXPECT_TRUE(rig.h.log().contains(
+        LogLevel::Error, "[Tween]: A tween case is already listed and cannot start again"));
+    EXPECT_EQ(Tween::ActiveTweensCount(TweenType::Frame), 1);
+#endif
+}
+
 TEST(TweenLists, KilledSlotStaysEmptyUntilTheNextTickOrAddThenTheRestMovesDown) {
     for (bool closeByAdding : {false, true}) {
         SchedulerRig rig;

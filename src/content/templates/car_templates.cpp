@@ -21,11 +21,9 @@ gridlock::Template CarTemplate(int length, const Skins::CarSkinDesign& skin) {
             car->maxSpeed = kCarMaxSpeed;
             const float l = static_cast<float>(length);
             // A little shorter and narrower than the cells, so that neighbours in the next lane
-            // never touch and a car stopped on its cell is clear of the one ahead. A bus parked
-            // against the board's edge with the cars' gap never registered entering the road
-            // and stopped on the curb; with a wider gap it drives off like the others.
-            const float gap = length >= 4 ? 0.45f : 0.25f;
-            root.addComponent<gridlock::BoxCollider>(glm::vec3(0.8f, 0.8f, l - gap),
+            // never touch and a car stopped on its cell is clear of the one ahead.
+            constexpr float kGap = 0.25f;
+            root.addComponent<gridlock::BoxCollider>(glm::vec3(0.8f, 0.8f, l - kGap),
                                                      glm::vec3(0.f, 0.4f, 0.f));
             root.addComponent<gridlock::Body>()->setKinematic(true);
 

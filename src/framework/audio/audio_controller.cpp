@@ -4,6 +4,7 @@
 
 #include "framework/settings/prefs_settings.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/ui/signal.h"
@@ -399,5 +400,23 @@ const std::vector<Ref<AudioPlayer>>& AudioController::ActiveSounds() {
 const std::vector<Ref<AudioPlayer>>& AudioController::ActiveMusic() {
     return Instance() ? audioController->activeMusic : NoPlayers();
 }
+
+void AudioController::WipeStatics() {
+    audioController.reset();
+    vibrationState = false;
+    volume = 0.f;
+    musicAudioClips.clear();
+    sounds = {};
+    music = {};
+    vibrations = {};
+    audioListener.reset();
+    volumeChanged().clear();
+    vibrationChanged().clear();
+}
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { AudioController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

@@ -21,6 +21,9 @@ namespace Kestrel {
 
 class AudioController {
   public:
+    // Forgets the class-wide state, as at process start. Every engine does it when it is
+    // destroyed (platform/core/engine_lifetime.h); tests may call it between phases.
+    static void WipeStatics();
     static constexpr int AUDIO_SOURCES_AMOUNT = 4;
 
     // --- [set-up] ---

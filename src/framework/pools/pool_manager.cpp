@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 
 namespace Kestrel {
 
@@ -146,5 +147,10 @@ void PoolManager::RecalculateWeightsAtPool(int poolIndex) {
     if (const auto& pool = registry->poolsList[static_cast<std::size_t>(poolIndex)])
         pool->RecalculateWeights();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { PoolManager::instance.reset(); });
+}  // namespace
 
 }  // namespace Kestrel

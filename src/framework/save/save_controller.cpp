@@ -6,6 +6,7 @@
 #include "framework/save/save_file_loader.h"
 #include "framework/save/save_writer.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "tween/tween.h"
@@ -34,6 +35,13 @@ struct SaveState {
 SaveState& state() {
     static SaveState s;
     return s;
+}
+
+// Moves on each time the live save is replaced; never reset, so that a value taken under one
+// save can never be mistaken for another's.
+std::uint64_t& liveSaveGeneration() {
+    static std::uint64_t generation = 0;
+    return generation;
 }
 
 float ClockNow() {
@@ -109,6 +117,7 @@ void SaveController::Load(float time) {
     }
     s.writesUnsafe = loaded.writesUnsafe;
     s.globalSave = GlobalSave::FromData(loaded.data);
+    ++liveSaveGeneration();
     s.globalSave->KeepSourceFile(std::move(loaded.bytes));
     s.globalSave->Init(time);
     gridlock::Log::info("[Save Controller]: Save is loaded!");
@@ -124,9 +133,14 @@ void SaveController::InitClear(float time) {
     SaveState& s = state();
     if (s.globalSave) s.retired.push_back(std::move(s.globalSave));
     s.globalSave = std::make_unique<GlobalSave>();
+    ++liveSaveGeneration();
     s.globalSave->Init(time);
     gridlock::Log::info("[Save Controller]: Created clear save!");
     s.isSaveLoaded = true;
+}
+
+std::uint64_t SaveController::LiveSaveGeneration() {
+    return liveSaveGeneration();
 }
 
 GlobalSave* SaveController::LiveSave() {
@@ -267,12 +281,13 @@ void SaveController::WaitForWrites() {
     state().writer.WaitForWrites();
 }
 
-void SaveController::ResetForTests() {
+void SaveController::WipeStatics() {
     SaveState& s = state();
     s.writer.Stop();
     if (s.autoSave && gridlock::Engine::exists()) Tween::StopRoutine(s.autoSave);
     s.autoSave = {};
     s.globalSave.reset();
+    ++liveSaveGeneration();
     s.retired.clear();
     s.isSaveLoaded = false;
     s.isSaveRequired = false;
@@ -280,7 +295,7 @@ void SaveController::ResetForTests() {
     s.nextHandlerId = 1;
     s.tempSaveFileName.clear();
     s.writesUnsafe = false;
-    Serializer::ResetForTests();
+    Serializer::WipeStatics();
 }
 
 void SaveController::HoldWritesForTests(bool held) {
@@ -290,5 +305,10 @@ void SaveController::HoldWritesForTests(bool held) {
 std::uint64_t SaveController::CompletedWritesForTests() {
     return state().writer.CompletedWrites();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { SaveController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

@@ -13,6 +13,7 @@
 
 #include "framework/save/global_save.h"
 #include "framework/save/serializer.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "tween/tween_types.h"
 
@@ -48,6 +49,7 @@ class SaveController {
     template <SaveRecord T>
     static T* GetSaveObject(std::int32_t hash, std::string_view uniqueName = {}) {
         GlobalSave* save = LiveSave();
+        GRIDLOCK_ASSERT(save, "a save object asked for before the save controller is initialised");
         if (!save) {
             gridlock::Log::error("Save controller has not been initialized");
             return nullptr;
@@ -75,6 +77,9 @@ class SaveController {
     static void Info();
 
     static bool IsSaveLoaded();
+    // Moves on each time the live save is replaced (a load, a clear save, the end of a run):
+    // a save object handed out under an earlier value is no longer the one that is saved.
+    static std::uint64_t LiveSaveGeneration();
     static std::int32_t LevelId();
     static void SetLevelId(std::int32_t value);
     static float GameTime();
@@ -88,10 +93,10 @@ class SaveController {
     // Returns once every write handed over so far is on disk; the app calls it before exit.
     static void WaitForWrites();
 
-    // Test seams. ResetForTests finishes pending writes, ends the writer thread, stops the
+    // Test seams. WipeStatics finishes pending writes, ends the writer thread, stops the
     // auto-save and forgets the live save (every object handed out dies with it), the flags,
     // the handlers and the data folder found, as if the process had just started.
-    static void ResetForTests();
+    static void WipeStatics();
     // While held, handed-over writes wait in the queue (see SaveWriter::HoldForTests).
     static void HoldWritesForTests(bool held);
     static std::uint64_t CompletedWritesForTests();

@@ -165,7 +165,7 @@ gridlock::Result<void> Serializer::DeleteFileAtPDP(std::string_view fileName) {
     return {};
 }
 
-void Serializer::ResetForTests() {
+void Serializer::WipeStatics() {
     cachedDataPath().reset();
 }
 

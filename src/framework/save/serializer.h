@@ -64,7 +64,7 @@ class Serializer {
     static gridlock::Result<void> DeleteFileAtPDP(std::string_view fileName);
 
     // Forgets the data folder found, so that the next use looks again (tests open their own).
-    static void ResetForTests();
+    static void WipeStatics();
 
   private:
     static SerializeType Dispatch(SerializeType serializationType);

@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/io/preference_store.h"
 
@@ -284,5 +285,14 @@ std::optional<PrefsSettings::DateTime> PrefsSettings::ParseDateTime(const std::s
     if (t < -kLimit || t > kLimit) return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }
+
+void PrefsSettings::WipeStatics() {
+    prefsSettings = nullptr;
+}
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { PrefsSettings::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

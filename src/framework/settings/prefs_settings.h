@@ -20,6 +20,9 @@ class SettingsTypeError : public std::logic_error {
 
 class PrefsSettings {
   public:
+    // Forgets the class-wide state, as at process start. Every engine does it when it is
+    // destroyed (platform/core/engine_lifetime.h); tests may call it between phases.
+    static void WipeStatics();
     enum class Key { Vibration = 0, Volume = 1 };
     static constexpr int KEY_COUNT = 2;
 

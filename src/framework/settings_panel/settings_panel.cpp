@@ -1,5 +1,6 @@
 #include "framework/settings_panel/settings_panel.h"
 
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -95,5 +96,15 @@ void SettingsPanel::HidePanel(bool immediately) {
 void SettingsPanel::OnSettingButtonsHidden(bool immediately) {
     if (UIScalableObject* frame = MainRect()) frame->Hide(immediately, 1.1f, 0.5f, {});
 }
+
+void SettingsPanel::WipeStatics() {
+    instance.reset();
+    isPanelActive = false;
+}
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { SettingsPanel::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

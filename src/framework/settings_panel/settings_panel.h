@@ -19,6 +19,9 @@ namespace Kestrel {
 
 class SettingsPanel final : public gridlock::Component {
   public:
+    // Forgets the class-wide state, as at process start. Every engine does it when it is
+    // destroyed (platform/core/engine_lifetime.h); tests may call it between phases.
+    static void WipeStatics();
     // Authored; set before the component is created.
     std::shared_ptr<SettingsAnimation> settingsAnimation;
     UIScalableObject mainRect;

@@ -1,5 +1,6 @@
 #include "framework/startup/floating_message.h"
 
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 
@@ -60,5 +61,10 @@ gridlock::Routine FloatingMessage::hideAfter(float seconds) {
     hideRoutine_ = {};
     Hide();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { instance().reset(); });
+}  // namespace
 
 }  // namespace Kestrel

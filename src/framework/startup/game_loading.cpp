@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "tween/tween.h"
@@ -84,12 +85,13 @@ gridlock::Routine GameLoading::LoadSceneRoutine(SimpleCallback onSceneLoaded) {
     gridlock::Engine& engine = gridlock::Engine::current();
     const int nextScene = engine.activeScene().buildIndex() + 1;
     // The next scene must exist in the build's list (counting the loaded scenes instead would
-    // never notice a missing one); the load is attempted either way and fails on its own.
-    if (engine.buildSceneCount() <= nextScene)
-        gridlock::Log::error("[Loading]: First scene is missing!");
+    // never notice a missing one). Without it there is nothing to load, and loading ends all
+    // the same.
+    const bool missing = engine.buildSceneCount() <= nextScene;
+    if (missing) gridlock::Log::error("[Loading]: First scene is missing!");
 
     const double minimumFinishTime = startedAt + MINIMUM_LOADING_TIME;
-    s.loadingOperation = engine.loadSceneAsync(nextScene);
+    s.loadingOperation = missing ? nullptr : engine.loadSceneAsync(nextScene);
     // A load that could not start (logged by the engine) has nothing to wait for.
     if (s.loadingOperation) s.loadingOperation->setAllowActivation(false);
 
@@ -165,8 +167,13 @@ const std::vector<std::shared_ptr<LoadingTask>>& GameLoading::LoadingTasks() {
     return loading().loadingTasks;
 }
 
-void GameLoading::ResetForTests() {
+void GameLoading::WipeStatics() {
     loading() = LoadingState{};
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { GameLoading::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

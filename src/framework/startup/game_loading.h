@@ -59,7 +59,7 @@ class GameLoading {
     static const std::vector<std::shared_ptr<LoadingTask>>& LoadingTasks();
 
     // Forgets tasks, handlers, the load and the flags, as at process start (tests).
-    static void ResetForTests();
+    static void WipeStatics();
 
   private:
     static gridlock::Routine RunTasks();

@@ -6,6 +6,7 @@
 #include "framework/save/save_controller.h"
 #include "framework/startup/game_loading.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/io/settings.h"
@@ -66,7 +67,7 @@ float Initialiser::GameSceneWaitFraction() {
     return static_cast<float>(std::clamp(waited / s.waitSeconds, 0.0, 1.0));
 }
 
-void Initialiser::ResetForTests() {
+void Initialiser::WipeStatics() {
     startup() = StartupState{};
 }
 
@@ -136,5 +137,10 @@ gridlock::Routine Initialiser::loadGameSceneAfter(float seconds) {
     s.waitOver = true;
     GameLoading::LoadGameScene();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { Initialiser::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

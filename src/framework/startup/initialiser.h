@@ -52,7 +52,7 @@ class Initialiser final : public gridlock::Component {
     static float GameSceneWaitFraction();
 
     // Forgets the first start-up object and both flags (tests).
-    static void ResetForTests();
+    static void WipeStatics();
 
   protected:
     int order() const override { return -1000; }  // services first, before any scene code

@@ -1,4 +1,5 @@
 #include "framework/startup/simple_outline.h"
+#include "platform/core/engine_lifetime.h"
 
 namespace Kestrel {
 
@@ -26,5 +27,10 @@ const std::shared_ptr<gridlock::Material>& SimpleOutline::FillMaterial() {
 const std::shared_ptr<gridlock::Material>& SimpleOutline::MaskMaterial() {
     return materials().mask;
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { materials() = {}; });
+}  // namespace
 
 }  // namespace Kestrel

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/pools/type_name.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -169,7 +170,7 @@ void UIController::RefreshSafeAreas() {
     if (UIController* registry = uiController.get()) registry->notchSaveArea.Refresh();
 }
 
-void UIController::ResetForTests() {
+void UIController::WipeStatics() {
     uiController.reset();
     pagesLink.clear();
     isTablet = false;
@@ -181,5 +182,10 @@ void UIController::ResetForTests() {
     OnPageOpenedEvent.clear();
     OnPageClosedEvent.clear();
 }
+
+namespace {
+// The class-wide state goes with the engine that held it.
+const gridlock::EngineLifetime::Wipe wipeWithTheEngine([] { UIController::WipeStatics(); });
+}  // namespace
 
 }  // namespace Kestrel

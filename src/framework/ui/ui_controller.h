@@ -104,7 +104,7 @@ class UIController final : public gridlock::Component {
     static PageEvent OnPageClosedEvent;
 
     // Forgets every static, listeners included, as if the process had just started.
-    static void ResetForTests();
+    static void WipeStatics();
 
   private:
     static gridlock::Ref<UIController> uiController;

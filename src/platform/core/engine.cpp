@@ -9,6 +9,9 @@
 
 #include "platform/core/engine.h"
 
+#include "platform/core/assert.h"
+#include "platform/core/engine_lifetime.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -62,6 +65,8 @@ Engine::~Engine() {
     routines_.stopEverything();
     scenes_.clear();
     keptScene_.reset();
+    // The static facades' state goes with the engine that held it.
+    EngineLifetime::wipeAll();
     g_current = nullptr;
 }
 
@@ -357,6 +362,8 @@ void Engine::setBuildScenes(std::vector<SceneRecipe> scenes) {
 }
 
 bool Engine::loadScene(int buildIndex) {
+    GRIDLOCK_ASSERT(buildIndex >= 0 && buildIndex < buildSceneCount(),
+                    "a scene index outside the build's scene list");
     if (buildIndex < 0 || buildIndex >= buildSceneCount()) {
         Log::error("[Scenes]: No scene at build index " + std::to_string(buildIndex));
         return false;
@@ -376,6 +383,8 @@ bool Engine::loadScene(int buildIndex) {
 }
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
+    GRIDLOCK_ASSERT(buildIndex >= 0 && buildIndex < buildSceneCount(),
+                    "a scene index outside the build's scene list");
     if (buildIndex < 0 || buildIndex >= buildSceneCount()) {
         Log::error("[Scenes]: No scene at build index " + std::to_string(buildIndex));
         return nullptr;

@@ -1,7 +1,7 @@
 #include "platform/physics/box_collider.h"
 
 #include "platform/core/log.h"
-#include "platform/physics/bullet_math.h"
+#include "platform/physics/internal/bullet_math.h"
 
 namespace gridlock {
 

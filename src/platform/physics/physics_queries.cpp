@@ -9,10 +9,10 @@
 #include "platform/core/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/world_state.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/world_state.h"
 
 namespace gridlock {
 

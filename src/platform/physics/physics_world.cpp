@@ -2,10 +2,10 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/body.h"
-#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/constant_force.h"
-#include "platform/physics/world_state.h"
+#include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/world_state.h"
 
 namespace gridlock {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/physics/bullet_math.h"
+#include "platform/physics/internal/bullet_math.h"
 
 namespace gridlock {
 

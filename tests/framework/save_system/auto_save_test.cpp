@@ -16,7 +16,7 @@ constexpr const char* kSaved = "[Save Controller]: Game is saved!";
 class AutoSaveTest : public SaveSystemTest {
   protected:
     void TearDown() override {
-        SaveController::ResetForTests();  // while the engine still runs the routine
+        SaveController::WipeStatics();  // while the engine still runs the routine
         Tween::DestroyObject();
         SaveSystemTest::TearDown();
     }

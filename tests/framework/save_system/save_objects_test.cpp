@@ -20,11 +20,19 @@ constexpr const char* kCollidingB = "item:4100001";
 
 using SaveObjectsTest = SaveSystemTest;
 
+// Asking before the save is loaded is a mistake of the caller: it stops the test build; a
+// release build logs it and hands out nothing.
 TEST_F(SaveObjectsTest, NothingIsHandedOutBeforeLoading) {
+#if GRIDLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(SaveController::GetSaveObject<SimpleIntSave>("level"),
+                 "a save object asked for before the save controller is initialised");
+#else
     EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("level"), nullptr);
     EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>(1594891052), nullptr);
     EXPECT_EQ(log.count("Save controller has not been initialized"), 2);
     EXPECT_TRUE(log.contains(LogLevel::Error, "Save controller has not been initialized"));
+#endif
 }
 
 TEST_F(SaveObjectsTest, TheSameNameGivesTheSameObject) {
@@ -123,7 +131,7 @@ TEST_F(SaveObjectsTest, SimpleRecordsStoreOneValue) {
     };
     for (const SimpleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SaveController::ResetForTests();
+        SaveController::WipeStatics();
         SaveController::InitClear(0.f);
         c.set();
         SaveController::ForceSave();

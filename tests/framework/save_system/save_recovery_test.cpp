@@ -168,7 +168,7 @@ TEST_F(SaveRecoveryTest, DamagedFilesNeverStopTheLoad) {
         SCOPED_TRACE(damage.what);
         for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
             fs::remove(entry.path());
-        SaveController::ResetForTests();
+        SaveController::WipeStatics();
         SaveController::Load(0.f);
         SaveController::GetSaveObject<SimpleIntSave>("coins")->SetValue(3);
         SaveController::GetSaveObject<LevelRecord>("level")->CurrentLevelID = 9;

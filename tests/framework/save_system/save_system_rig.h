@@ -88,10 +88,10 @@ class SaveSystemTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         ASSERT_TRUE(gridlock::DataFolder::open(dir_.string()).ok());
-        SaveController::ResetForTests();
+        SaveController::WipeStatics();
     }
     void TearDown() override {
-        SaveController::ResetForTests();
+        SaveController::WipeStatics();
         gridlock::DataFolder::close();
         fs::remove_all(dir_);
     }
@@ -100,7 +100,7 @@ class SaveSystemTest : public ::testing::Test {
     // same folder.
     void NextRun() {
         SaveController::WaitForWrites();
-        SaveController::ResetForTests();
+        SaveController::WipeStatics();
         log.clear();
     }
 

@@ -60,7 +60,7 @@ TEST_F(SaveWritesTest, ResettingFinishesPendingWrites) {
     SaveController::GetSaveObject<SimpleIntSave>("coins")->SetValue(6);
     SaveController::HoldWritesForTests(true);
     SaveController::ForceSave();
-    SaveController::ResetForTests();  // releases the hold, writes, joins
+    SaveController::WipeStatics();  // releases the hold, writes, joins
     EXPECT_EQ(storedJson(savedData(), saveNameHash("coins")), R"({"value":6})");
     // The writer starts again for the next run.
     SaveController::Load(0.f);

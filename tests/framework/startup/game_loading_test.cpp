@@ -137,7 +137,7 @@ TEST_F(StartupTest, EachInstantTaskCostsOneFrame) {
     h->engine().loadScene(kLoadingScene);
     h->frames(1);
     for (int tasks = 0; tasks <= 2; ++tasks) {
-        GameLoading::ResetForTests();
+        GameLoading::WipeStatics();
         int finished = 0;
         GameLoading::AddOnLoadingFinished([&] { ++finished; });
         for (int i = 0; i < tasks; ++i)

@@ -84,9 +84,9 @@ class StartupTest : public ::testing::Test {
     }
 
     static void resetClassWideState() {
-        SaveController::ResetForTests();
-        GameLoading::ResetForTests();
-        Initialiser::ResetForTests();
+        SaveController::WipeStatics();
+        GameLoading::WipeStatics();
+        Initialiser::WipeStatics();
         gridlock::Application::reset();
         gridlock::Settings::resetToDefaults();
     }

@@ -43,7 +43,7 @@ T* makePage(const std::string& name, gridlock::Canvas& parent) {
 struct PageRig {
     PageRig() {
         gridlock::Screen::reset();
-        UIController::ResetForTests();
+        UIController::WipeStatics();
         mainCanvas = gridlock::Canvas::create("Main", gridlock::CanvasMode::ScreenSpace);
         controller = mainCanvas->object().addComponent<UIController>();
         hud = makePage<HudPage>("Hud", *mainCanvas);
@@ -52,7 +52,7 @@ struct PageRig {
         controller->SetGamePageClass<HudPage>();
     }
     ~PageRig() {
-        UIController::ResetForTests();
+        UIController::WipeStatics();
         gridlock::Screen::reset();
     }
     // The game's start: registry, then pages (all hidden).

@@ -59,13 +59,21 @@ TEST(Scenes, LoadingReplacesSceneButKeepsKeptObjects) {
     EXPECT_EQ(m->value, 7);
 }
 
-TEST(Scenes, UnknownBuildIndexIsAnError) {
+// A scene index comes from code: one outside the build's list is a programmer error. It stops
+// the test build; a release build logs it and loads nothing.
+TEST(Scenes, UnknownBuildIndexIsAProgrammerError) {
     Journal j;
     Harness h;
     h.engine().setBuildScenes(twoScenes(j));
+#if GRIDLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(h.engine().loadScene(2), "a scene index outside the build's scene list");
+    EXPECT_DEATH(h.engine().loadSceneAsync(-1), "a scene index outside the build's scene list");
+#else
     EXPECT_FALSE(h.engine().loadScene(2));
     EXPECT_EQ(h.engine().loadSceneAsync(-1), nullptr);
     EXPECT_TRUE(h.log().contains(LogLevel::Error, "[Scenes]: No scene at build index 2"));
+#endif
 }
 
 TEST(Scenes, BackgroundLoadHoldsActivationAndReportsProgress) {

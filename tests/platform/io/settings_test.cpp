@@ -134,7 +134,7 @@ TEST_F(SettingsTest, MissingFileIsAnError) {
               "Cannot read " + (dir_ / "absent.json").string() + ": No such file or directory");
 }
 
-TEST_F(SettingsTest, SetAndResetForTests) {
+TEST_F(SettingsTest, SetAndWipeStatics) {
     Settings::set("screen.dpi", 2);  // an int sets a float key
     Settings::set("screen.width", 1440);
     Settings::set("device.serial", "abc");

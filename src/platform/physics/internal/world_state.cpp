@@ -7,7 +7,7 @@
 //   stepping       transform sync, forces, the step, write-back
 //   lookups
 
-#include "platform/physics/world_state.h"
+#include "platform/physics/internal/world_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
-#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/constant_force.h"
+#include "platform/physics/internal/bullet_math.h"
 
 namespace gridlock {
 

@@ -1,14 +1,14 @@
-#include "platform/physics/contact_tracker.h"
+#include "platform/physics/internal/contact_tracker.h"
 
 #include <algorithm>
 
 #include "platform/core/contact.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/bullet_state.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/world_state.h"
+#include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/bullet_state.h"
+#include "platform/physics/internal/world_state.h"
 
 namespace gridlock {
 

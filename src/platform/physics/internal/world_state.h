@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/physics/bullet_state.h"
-#include "platform/physics/contact_tracker.h"
+#include "platform/physics/internal/bullet_state.h"
+#include "platform/physics/internal/contact_tracker.h"
 #include "platform/physics/layer_mask.h"
 
 namespace gridlock {
