@@ -186,7 +186,9 @@ bool DatabaseScript::TimerPass() {
     std::vector<TimerData>& timers = timersCollection.timerData;
     for (std::size_t i = 0; i < timers.size(); ++i) {
         TimerData& timer = timers[i];
-        const std::string endText = Preferences::getString(timer.timerName);
+        // Read into buffers the pass keeps: once a second for the run, it allocates nothing.
+        Preferences::getString(timer.timerName, passText);
+        const std::string& endText = passText;
         double secondsLeft = 0.0;
         if (std::optional<Calendar::TimePoint> end = Calendar::parse(endText)) {
             secondsLeft = std::chrono::duration<double>(*end - Calendar::now()).count();
@@ -198,7 +200,10 @@ bool DatabaseScript::TimerPass() {
         for (const Field& f : kFields) {
             if (timer.timerName != f.name) continue;
             this->*f.field = whole;
-            if (f.logged) Log::info("Time Remaingin = " + std::to_string(whole));
+            if (!f.logged) continue;
+            passLine.assign("Time Remaingin = ");
+            passLine += std::to_string(whole);
+            Log::info(passLine);
         }
         if (secondsLeft > 0.0) {
             timer.timerCompleted = false;

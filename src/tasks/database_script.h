@@ -79,6 +79,10 @@ class DatabaseScript : public gridlock::Component {
   private:
     using Answer = std::shared_ptr<gridlock::HttpResponse>;
 
+    // The timer pass's buffers, kept so that the pass allocates nothing once they have room.
+    std::string passText;
+    std::string passLine;
+
     gridlock::Routine Start();
     gridlock::Routine TimerLoop();
     gridlock::Routine GetInitialData(std::string packageName, std::string deviceSerial);

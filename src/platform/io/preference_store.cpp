@@ -269,15 +269,27 @@ float PreferenceStore::getFloat(std::string_view key, float defaultValue) const 
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
+    std::string out;
+    getString(key, out, defaultValue);
+    return out;
+}
+
+void PreferenceStore::getString(std::string_view key, std::string& out,
+                                std::string_view defaultValue) const {
     std::lock_guard lock(mutex_);
     StatementUse use{statements_->get};
     sqlite3_stmt* row = find(key, Kind::String);
-    if (!row || sqlite3_column_type(row, kValueColumn) != SQLITE_TEXT)
-        return std::string(defaultValue);
+    if (!row || sqlite3_column_type(row, kValueColumn) != SQLITE_TEXT) {
+        out.assign(defaultValue);
+        return;
+    }
     const unsigned char* text = sqlite3_column_text(row, kValueColumn);
     int bytes = sqlite3_column_bytes(row, kValueColumn);
-    if (!text || bytes <= 0) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+    if (!text || bytes <= 0) {
+        out.clear();
+        return;
+    }
+    out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
 }
 
 bool PreferenceStore::has(std::string_view key) const {
@@ -419,6 +431,14 @@ float Preferences::getFloat(std::string_view key, float defaultValue) {
 std::string Preferences::getString(std::string_view key, std::string_view defaultValue) {
     PreferenceStore* store = storeFor("getString", key);
     return store ? store->getString(key, defaultValue) : std::string(defaultValue);
+}
+
+void Preferences::getString(std::string_view key, std::string& out, std::string_view defaultValue) {
+    PreferenceStore* store = storeFor("getString", key);
+    if (store)
+        store->getString(key, out, defaultValue);
+    else
+        out.assign(defaultValue);
 }
 
 bool Preferences::has(std::string_view key) {

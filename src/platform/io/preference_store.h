@@ -41,6 +41,10 @@ class PreferenceStore {
     int getInt(std::string_view key, int defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    // The same into the caller's string, whose buffer is reused: no allocation once it has
+    // room (for what a frame reads again and again).
+    void getString(std::string_view key, std::string& out,
+                   std::string_view defaultValue = {}) const;
     bool has(std::string_view key) const;
 
     // False, with an error line, when the write failed (disk full, file gone read-only).
@@ -85,6 +89,8 @@ class Preferences {
     static int getInt(std::string_view key, int defaultValue = 0);
     static float getFloat(std::string_view key, float defaultValue = 0.f);
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
+    static void getString(std::string_view key, std::string& out,
+                          std::string_view defaultValue = {});
     static bool has(std::string_view key);
     static bool setInt(std::string_view key, int value);
     static bool setFloat(std::string_view key, float value);

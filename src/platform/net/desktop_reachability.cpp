@@ -11,15 +11,21 @@ namespace gridlock {
 Connectivity Reachability::detect() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Connectivity::NotReachable;
-    std::vector<Interface> interfaces;
+    // Read off the list as it comes: the connectivity watch asks every few seconds, and a
+    // copy of the list would allocate each time.
+    Connectivity result = Connectivity::NotReachable;
     for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         // Each interface appears once per address family; only IP addresses count.
-        int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
-        interfaces.push_back(
-            {entry->ifa_name ? entry->ifa_name : "", (entry->ifa_flags & IFF_UP) != 0,
-             (entry->ifa_flags & IFF_LOOPBACK) != 0, family == AF_INET || family == AF_INET6});
+        const int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+        const Interface interface {
+            entry->ifa_name ? entry->ifa_name : "", (entry->ifa_flags & IFF_UP) != 0,
+                (entry->ifa_flags & IFF_LOOPBACK) != 0, family == AF_INET || family == AF_INET6
+        };
+        if (makesReachable(interface)) {
+            result = Connectivity::ReachableViaLocalNetwork;
+            break;
+        }
     }
-    Connectivity result = fromInterfaces(interfaces);
     freeifaddrs(list);
     return result;
 }

@@ -32,8 +32,12 @@ Connectivity Reachability::current() {
 
 Connectivity Reachability::fromInterfaces(const std::vector<Interface>& interfaces) {
     for (const Interface& i : interfaces)
-        if (i.up && !i.loopback && i.hasAddress) return Connectivity::ReachableViaLocalNetwork;
+        if (makesReachable(i)) return Connectivity::ReachableViaLocalNetwork;
     return Connectivity::NotReachable;
+}
+
+bool Reachability::makesReachable(const Interface& interface) {
+    return interface.up && !interface.loopback && interface.hasAddress;
 }
 
 }  // namespace gridlock

@@ -26,6 +26,7 @@ class Reachability {
         bool loopback = false;
         bool hasAddress = false;
     };
+    static bool makesReachable(const Interface& interface);
     static Connectivity fromInterfaces(const std::vector<Interface>& interfaces);
 };
 
