@@ -29,6 +29,7 @@
 #include "game/game_controller.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
+#include "headless_game.h"
 #include "platform/core/asset_folder.h"
 #include "platform/core/clock.h"
 #include "platform/core/engine.h"
@@ -85,45 +86,25 @@ class BoardRig {
         std::ofstream(root_ / "assets/levels/database.json") << database;
         std::ofstream(root_ / "assets/levels/bench.json") << BenchLevel();
         gridlock::AssetFolder::set(root_ / "assets");
-        gridlock::Settings::set("startup.gameSceneDelay", 0.f);
-        if (!gridlock::DataFolder::open((root_ / "data").string())) Die("no data folder");
-        if (!gridlock::Preferences::openInFolder(root_ / "data")) Die("no preference store");
-
-        engine_ = std::make_unique<gridlock::Engine>(std::make_unique<gridlock::ExactClock>());
-        renderer_ = gridlock::Renderer::createNull();
-        renderer_->install(*engine_);
-        physics_ = std::make_unique<gridlock::PhysicsWorld>();
-        if (auto started = Content::StartGame(*engine_); !started) Die(started.error());
-        ScenarioRunner start;
-        std::istringstream script("wait 3\ntap 360 640\nwait 3\n");
-        std::string error;
-        std::ostringstream out, err;
-        if (!start.Load(script, error) || start.Run(*engine_, out, err) != 0)
-            Die("the level did not start: " + err.str());
+        game_ = std::make_unique<bench::HeadlessGame>((root_ / "data").string(),
+                                                      "wait 3\ntap 360 640\nwait 3\n");
+        if (!game_->error().empty()) Die("the level did not start: " + game_->error());
         if (LevelObjectsSpawner::MovablesCount() != kDrivingCars + 1)
             Die("the bench level is not on the board");
     }
 
     ~BoardRig() {
-        SaveController::WaitForWrites();
-        physics_.reset();
-        engine_.reset();
-        gridlock::Preferences::close();
+        game_.reset();
         gridlock::AssetFolder::set(shipped_);
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
-    void Frame() { engine_->frame(); }
+    void Frame() { game_->Frame(); }
 
     // With the renderer, every frame is planned (cameras, culling, batches, canvases) and
     // handed to the null backend, as a headless run of the game does.
-    void SetRendering(bool on) {
-        if (on)
-            renderer_->install(*engine_);
-        else
-            engine_->setRenderer({});
-    }
+    void SetRendering(bool on) { game_->SetRendering(on); }
 
     // Replays the level if cars are on their way, then lets everything come to rest: the
     // pop-in, the camera, the input switch.
@@ -171,9 +152,7 @@ class BoardRig {
   private:
     fs::path root_;
     fs::path shipped_;
-    std::unique_ptr<gridlock::Engine> engine_;
-    std::unique_ptr<gridlock::Renderer> renderer_;
-    std::unique_ptr<gridlock::PhysicsWorld> physics_;
+    std::unique_ptr<bench::HeadlessGame> game_;
 };
 
 // The game keeps static state for the run, so every benchmark shares one game (main makes

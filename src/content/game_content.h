@@ -1,7 +1,7 @@
 #pragma once
 // The authored data the game scene runs on: the level database with its levels, the
-// tuning, the currencies, the settings column and the tutorials. Read once at start; a file that is
-// missing or wrong stops the start with the file, the field and the reason.
+// tuning, the currencies, the settings column, the tutorials and the store. Read once at start; a
+// file that is missing or wrong stops the start with the file, the field and the reason.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "game/level/level.h"
 #include "platform/io/result.h"
 #include "store/currencies_database.h"
+#include "store/store_database.h"
 
 namespace Kestrel::Content {
 
@@ -21,6 +22,7 @@ struct GameContent {
     std::shared_ptr<CurrenciesDatabase> currenciesDatabase;
     SettingsPanelAsset settingsPanel;
     std::shared_ptr<const TutorialDatabase> tutorials;
+    std::shared_ptr<Store::StoreDatabase> storeDatabase;
 };
 
 inline constexpr const char* kTutorialsFile = "tutorials/tutorials.json";

@@ -6,7 +6,7 @@
 #include "content/hud_page.h"
 #include "content/interface_picture.h"
 #include "content/panels.h"
-#include "content/templates/default_skins.h"
+#include "content/store_page.h"
 #include "framework/pools/pool_manager.h"
 #include "game/camera_controller.h"
 #include "game/game_audio_controller.h"
@@ -20,6 +20,8 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui.h"
+#include "store/store_controller.h"
+#include "store/store_preview_3d.h"
 #include "tasks/database_script.h"
 
 namespace Kestrel::Content {
@@ -39,6 +41,8 @@ void BuildCamera() {
     camera->setFieldOfView(kCameraFieldOfView);
     camera->setClipPlanes(0.3f, 200.f);
     camera->setBackgroundColor(Color::hex(0x9fd8ef));
+    // The store's live preview is drawn by its own camera only.
+    camera->setCullingMask(~(1u << Store::StorePreview3D::PREVIEW_LAYER));
     object->addComponent<CameraController>();
 }
 
@@ -94,7 +98,6 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
     recipe.name = "Game";
     recipe.build = [content](gridlock::Scene&) {
         PhysicsLayers::Configure();
-        InstallDefaultSkins();
         BuildCamera();
         BuildLight();
         SceneObject::create("Pool Manager")->addComponent<PoolManager>();
@@ -111,10 +114,13 @@ gridlock::SceneRecipe GameSceneRecipe(GameContent content) {
         BuildTutorial(*game, content.tutorials);
         auto* currencies = game->addComponent<CurrenciesController>();
         currencies->currenciesDatabase = content.currenciesDatabase;
+        auto* store = game->addComponent<Store::StoreController>();
+        store->database = content.storeDatabase;
         auto* controller = game->addComponent<GameController>();
         controller->uiController = BuildInterface(content.settingsPanel);
         if (!controller->uiController->pages.empty())
             BuildAdsManager(controller->uiController->pages.front()->transform());
+        BuildStorePage(*controller->uiController);
         controller->currenciesController = currencies;
         controller->levelDatabase = content.levelDatabase;
         controller->gameConfigurations = content.gameConfigurations;

@@ -1,5 +1,6 @@
 #include "content/hud_page.h"
 
+#include "content/interface_node.h"
 #include "content/interface_picture.h"
 #include "content/settings_column.h"
 #include "game/ui_game.h"
@@ -17,17 +18,6 @@ namespace {
 constexpr int kFadeSortOrder = 100;  // the black fade covers every page
 constexpr float kSideButton = 170.f;
 constexpr float kNavigationButton = 140.f;
-
-gridlock::RectNode* Node(const std::string& name, gridlock::Transform& parent, glm::vec2 anchor,
-                         glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
-    SceneObject* object = SceneObject::create(name, &parent);
-    auto* node = object->addComponent<gridlock::RectNode>();
-    node->setAnchors(anchor, anchor);
-    node->setPivot(pivot);
-    node->setSize(size);
-    node->setAnchoredPosition(position);
-    return node;
-}
 
 gridlock::Button* PictureButton(const std::string& name, gridlock::Transform& parent,
                                 glm::vec2 anchor, glm::vec2 pivot, float side, glm::vec2 position,

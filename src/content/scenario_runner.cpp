@@ -40,6 +40,8 @@
 #include "platform/io/preference_store.h"
 #include "platform/render/application.h"
 #include "store/currencies_controller.h"
+#include "store/store_controller.h"
+#include "store/ui_store_page.h"
 #include "tasks/database_script.h"
 
 namespace Kestrel {
@@ -451,6 +453,29 @@ bool ScenarioRunner::Solve(gridlock::Engine& engine, std::ostream& err) {
 // ---------------------------------------------------------------------------------------
 // [SECTION] state
 
+namespace {
+// The store page and, for each tab, how many products it has, how many are unlocked and the
+// uniqueId of its type's selected product.
+nlohmann::json storeState() {
+    const Store::UIStorePage* page = Store::StoreController::StoreUI();
+    nlohmann::json tabs = nlohmann::json::array();
+    for (int i = 0; i < Store::StoreController::TabsCount(); ++i) {
+        const Store::TabData* tab = Store::StoreController::GetTab(i);
+        const auto& products = Store::StoreController::GetProducts(*tab);
+        int unlocked = 0;
+        for (const Store::ProductData* p : products)
+            unlocked += p->IsUnlocked() ? 1 : 0;
+        const Store::ProductData* selected = Store::StoreController::GetSelectedProductData(*tab);
+        tabs.push_back({{"name", tab->name},
+                        {"products", products.size()},
+                        {"unlocked", unlocked},
+                        {"selected",
+                         selected ? nlohmann::json(selected->uniqueId) : nlohmann::json(nullptr)}});
+    }
+    return {{"open", page && page->IsPageDisplayed()}, {"tabs", tabs}};
+}
+}  // namespace
+
 std::string ScenarioRunner::StateLine() {
     nlohmann::json state;
     state["stage"] = stageName();
@@ -501,6 +526,7 @@ std::string ScenarioRunner::StateLine() {
                              {"tilting", o->IsTilting()}});
     }
     state["obstacles"] = obstacles;
+    state["store"] = storeState();
     nlohmann::json tasks = {
         {"levelsCounted", gridlock::Preferences::getInt("task")},
         {"daysCompleted", gridlock::Preferences::getInt("TaskingAppDaysCompleted")}};

@@ -1,6 +1,7 @@
 #include "content/settings_column.h"
 
 #include "content/ads_objects.h"
+#include "content/interface_node.h"
 #include "content/interface_picture.h"
 #include "framework/settings_panel/settings_buttons.h"
 #include "platform/core/asset_folder.h"
@@ -17,17 +18,6 @@ namespace {
 constexpr float kGearSide = 150.f;
 constexpr float kButtonSide = 150.f;
 const glm::vec2 kTopLeft{0.f, 1.f};
-
-gridlock::RectNode* Node(const std::string& name, gridlock::Transform& parent, glm::vec2 anchor,
-                         glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
-    gridlock::SceneObject* object = gridlock::SceneObject::create(name, &parent);
-    auto* node = object->addComponent<gridlock::RectNode>();
-    node->setAnchors(anchor, anchor);
-    node->setPivot(pivot);
-    node->setSize(size);
-    node->setAnchoredPosition(position);
-    return node;
-}
 
 // A column button: its picture, its press bound to the button's OnClick.
 template <class Kind>

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "content/templates/default_skins.h"
 #include "game/level/level_loader.h"
 #include "game/level/skin_templates.h"
 
@@ -41,11 +40,16 @@ int obstacleTemplates(const EnvironmentProductBehavior& t) {
 }  // namespace
 
 std::vector<ContentError> CheckSkinTemplates(const LevelDatabase& database) {
+    return CheckSkinTemplates(database, StoreTemplates(database));
+}
+
+std::vector<ContentError> CheckSkinTemplates(const LevelDatabase& database,
+                                             const StoreTemplates& skins) {
     std::vector<ContentError> errors;
-    checkKinds(database.movableObjects, "movableObjects", "the car", "cars", CarSkins(),
+    checkKinds(database.movableObjects, "movableObjects", "the car", "cars", skins.CarSkins(),
                &carTemplates, errors);
-    checkKinds(database.obstacles, "obstacles", "the obstacle", "obstacles", EnvironmentSkins(),
-               &obstacleTemplates, errors);
+    checkKinds(database.obstacles, "obstacles", "the obstacle", "obstacles",
+               skins.EnvironmentSkins(), &obstacleTemplates, errors);
     return errors;
 }
 

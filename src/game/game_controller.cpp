@@ -8,7 +8,6 @@
 #include "framework/ui/ui_controller.h"
 #include "game/camera_controller.h"
 #include "game/game_audio_controller.h"
-#include "game/level/skin_templates.h"
 #include "game/level_controller.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
@@ -18,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/device/calendar.h"
 #include "platform/io/preference_store.h"
+#include "store/store_controller.h"
 #include "tasks/database_script.h"
 
 namespace Kestrel {
@@ -110,10 +110,24 @@ void GameController::onCreated() {
     levelSave.get();  // made with both counters 0 when the save has none
 }
 
+void GameController::onEnabled() {
+    productSelectedListener = Store::StoreController::OnProductSelected.add(
+        [self = gridlock::Ref<GameController>(this)](Store::TabType tab,
+                                                     Store::ProductData& product) {
+            if (self) self->OnProductSelected(tab, product);
+        });
+}
+
+void GameController::onDisabled() {
+    Store::StoreController::OnProductSelected.remove(productSelectedListener);
+    productSelectedListener = 0;
+}
+
 void GameController::onFirstFrame() {
     if (uiController) uiController->Initialise();
     if (currenciesController) currenciesController->Initialise();
     if (UIGame* page = UIController::GetPage<UIGame>()) gameUI = page;
+    Store::StoreController::Init();
     LevelController::Init();
     KeepSavedLevelInDatabase();
     StartLevel(ActualLevelId(), true);
@@ -259,21 +273,33 @@ void GameController::ReplayLevel() {
     LevelController::ReplayLevel();
 }
 
-void GameController::SetCarSkin(const gridlock::Template& skin) {
-    if (!skin.data<CarProductBehavior>()) return;
-    LevelPoolHandler::DeleteMovablesPools();
-    LevelPoolHandler::InitMovablePools();
-    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
-        LevelObjectsSpawner::SpawnCars(true);
+void GameController::OnProductSelected(Store::TabType tab, Store::ProductData& product) {
+    if (tab == Store::TabType::Cars) {
+        if (const auto* skin = product.Template().data<CarProductBehavior>())
+            SetCarSkin(product, *skin);
+    } else if (tab == Store::TabType::Environment) {
+        if (const auto* skin = product.Template().data<EnvironmentProductBehavior>())
+            SetEnvironmentSkin(product, *skin);
+    }
 }
 
-void GameController::SetEnvironmentSkin(const gridlock::Template& skin) {
-    if (!skin.data<EnvironmentProductBehavior>()) return;
+bool GameController::PlacesAgain() {
+    // Only a level in play is placed again. On the win screen the cars still listed are a
+    // skipped level's, shrinking away: put back, they would outlive their list.
+    return !StartStage && !WinStage && !LevelObjectsSpawner::IsMovablesEmpty();
+}
+
+void GameController::SetCarSkin(Store::ProductData&, const CarProductBehavior&) {
+    LevelPoolHandler::DeleteMovablesPools();
+    LevelPoolHandler::InitMovablePools();
+    if (PlacesAgain()) LevelObjectsSpawner::SpawnCars(true);
+}
+
+void GameController::SetEnvironmentSkin(Store::ProductData&, const EnvironmentProductBehavior&) {
     LevelController::ResetEnvironment();
     LevelPoolHandler::DeleteObstaclePools();
     LevelPoolHandler::InitObstaclePools();
-    if (!StartStage && !LevelObjectsSpawner::IsMovablesEmpty())
-        LevelObjectsSpawner::SpawnObstacles(true);
+    if (PlacesAgain()) LevelObjectsSpawner::SpawnObstacles(true);
 }
 
 namespace {

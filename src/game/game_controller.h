@@ -10,9 +10,12 @@
 #include "game/game_hud.h"
 #include "game/level/game_configurations.h"
 #include "game/level/level.h"
+#include "game/level/skin_templates.h"
 #include "game/level_save.h"
 #include "platform/core/component.h"
 #include "store/currencies_controller.h"
+#include "store/product_data.h"
+#include "store/tab_data.h"
 
 namespace Kestrel {
 
@@ -52,19 +55,30 @@ class GameController : public gridlock::Component {
     static void FinishLevel();
     static void SkipLevel();
     static void ReplayLevel();
-    // Skin changes from the store: `skin` is the selected product's template.
-    static void SetCarSkin(const gridlock::Template& skin);
-    static void SetEnvironmentSkin(const gridlock::Template& skin);
+    // Skin changes from the store: the pools (and the environment) are built again from the
+    // new skin; during play the level's cars (or obstacles) are placed again.
+    static void SetCarSkin(Store::ProductData& product,
+                           const CarProductBehavior& characterSkinProduct);
+    static void SetEnvironmentSkin(Store::ProductData& product,
+                                   const EnvironmentProductBehavior& environmentSkinProduct);
+    // The store's selection event: a product whose template carries no skin table of its
+    // tab's kind is ignored.
+    void OnProductSelected(Store::TabType tab, Store::ProductData& product);
 
     static void WipeStatics();
     static std::shared_ptr<const Level> LevelHandle(int levelId);
 
   protected:
     void onCreated() override;
+    void onEnabled() override;
+    void onDisabled() override;
     void onFirstFrame() override;
 
   private:
     static RememberingHud& fallbackHud();
+    // Whether a skin change places the level's cars or obstacles again.
+    static bool PlacesAgain();
+    int productSelectedListener = 0;
 };
 
 }  // namespace Kestrel

@@ -6,12 +6,12 @@
 #include "game/camera_controller.h"
 #include "game/environment_controller.h"
 #include "game/game_controller.h"
-#include "game/level/skin_templates.h"
 #include "game/level_objects_spawner.h"
 #include "game/level_pool_handler.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
+#include "store/store_controller.h"
 #include "tween/tween.h"
 
 namespace Kestrel {
@@ -42,7 +42,8 @@ EnvironmentController* LevelController::Environment() {
 }
 
 EnvironmentController* LevelController::CreateEnvironment() {
-    const gridlock::Template* skin = SelectedSkins::Get(SelectedSkins::Tab::Environment);
+    const gridlock::Template* skin =
+        Store::StoreController::GetSelectedTemplate(Store::TabType::Environment);
     if (!skin) {
         gridlock::Log::error("[LevelController]: No environment skin is selected");
         return nullptr;

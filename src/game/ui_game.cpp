@@ -7,7 +7,7 @@
 #include "game/game_controller.h"
 #include "game/level_controller.h"
 #include "platform/core/scene_object.h"
-#include "store/store_entrance.h"
+#include "store/store_controller.h"
 #include "tween/tween_kinds_ui.h"
 
 namespace Kestrel {
@@ -43,7 +43,7 @@ void UIGame::SkipButton() {
 
 void UIGame::ShopButton() {
     GameAudioController::PlayButtonAudio();
-    StoreEntrance::OpenStore();
+    Store::StoreController::OpenStore();
 }
 
 void UIGame::FirstLevelButton() {

@@ -96,4 +96,35 @@ TEST_F(Restart, AWonLevelAndItsRewardSurviveTheProcess) {
     EXPECT_EQ(again[0]["levelText"], "LEVEL 2");
 }
 
+// A world skin unlocked with three rewarded ads and chosen, then the store closed: the next run
+// starts in it, owning it.
+TEST_F(Restart, AStoreChoiceSurvivesTheProcess) {
+    // A tap on the cell asks for an ad, which plays to its end and closes by itself.
+    const std::string buyDesert = "tap 587 500\nwait 0.5\nawait no-ad 30\nwait 0.5\n";
+    ProcessRun first = Play("wait 3\ntap 643 1143\nwait 1.5\ntap 513 1113\nwait 0.5\n" + buyDesert +
+                            buyDesert + buyDesert + "state\ntap 650 1217\nwait 1.5\nstate\n");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto states = States(first.output);
+    ASSERT_EQ(states.size(), 2u) << first.output;
+    EXPECT_EQ(states[0]["store"]["open"], true);
+    EXPECT_EQ(states[0]["store"]["tabs"][1]["selected"], "environment_desert") << states[0];
+    EXPECT_EQ(states[1]["store"]["open"], false);
+
+    ProcessRun dump =
+        Execute(std::string(SAVETOOL_PATH) + " dump " + (root / "data/save").string());
+    ASSERT_EQ(dump.exitCode, 0) << dump.output;
+    EXPECT_NE(dump.output.find("\"name\": \"Store Type: Environment\""), std::string::npos)
+        << dump.output;
+
+    ProcessRun second = Play("wait 3\nstate\n");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    auto again = States(second.output);
+    ASSERT_EQ(again.size(), 1u) << second.output;
+    EXPECT_EQ(again[0]["store"]["tabs"][1], nlohmann::json({{"name", "WORLDS"},
+                                                            {"products", 4},
+                                                            {"unlocked", 2},
+                                                            {"selected", "environment_desert"}}));
+    EXPECT_EQ(again[0]["store"]["tabs"][0]["selected"], "car_classic");
+}
+
 }  // namespace

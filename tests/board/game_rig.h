@@ -47,11 +47,13 @@ class GameRig {
   public:
     // With no levels, the shipped ones; otherwise these level files (name -> text), in order.
     // The game runs in a window of the given size (the screen takes its shape from it).
-    // dataFiles (name -> bytes) are in the data folder before the game starts.
+    // dataFiles (name -> bytes) are in the data folder before the game starts. The levels'
+    // database lists `kinds` (the shipped kinds unless given).
     explicit GameRig(const std::vector<std::pair<std::string, std::string>>& levels = {},
                      glm::ivec2 window = {gridlock::Screen::kDefaultWidth,
                                           gridlock::Screen::kDefaultHeight},
-                     const std::map<std::string, std::string>& dataFiles = {}) {
+                     const std::map<std::string, std::string>& dataFiles = {},
+                     const std::string& kinds = kKinds) {
         // A fresh folder of its own: a crashed run may have left one under any fixed name.
         std::string folder = (fs::temp_directory_path() / "gridlock-game-XXXXXX").string();
         if (!::mkdtemp(folder.data()))
@@ -71,7 +73,7 @@ class GameRig {
                 list += (list.empty() ? "\"" : ", \"") + name + "\"";
             }
             write("levels/database.json",
-                  std::string("{") + kKinds + ", \"levels\": [" + list + "]}");
+                  std::string("{") + kinds + ", \"levels\": [" + list + "]}");
             // The shipped tutorials are written for the shipped levels.
             write("tutorials/tutorials.json", "{\"tutorials\": []}");
         }

@@ -136,7 +136,6 @@ TEST(ScenarioSolve, WaitsForAGateToGoDownWhenTheWayOutIsThroughIt) {
     EXPECT_EQ(states[0]["swipes"], 1);
 }
 
-
 // The task counts live in the preference store, which anything may have written. One game per
 // case: each runs in a process of its own.
 struct StoredTaskCounts {

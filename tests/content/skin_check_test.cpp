@@ -11,6 +11,8 @@
 
 #include "content/game_content.h"
 #include "content/skin_check.h"
+#include "content/skins/car_skin_designs.h"
+#include "content/skins/environment_skin_designs.h"
 #include "game/level/level_loader.h"
 #include "platform/core/asset_folder.h"
 
@@ -31,17 +33,20 @@ TEST(SkinCheck, AKindPastTheEndOfASkinsTableIsAnError) {
     db.movableObjects.resize(2);
     db.movableObjects[0].name = "car2";
     db.movableObjects[1].name = "limousine";
-    db.movableObjects[1].shopIndex = 9;
+    db.movableObjects[1].shopIndex = kMaxShopIndex;  // past every car skin's table
     db.obstacles.resize(1);
     db.obstacles[0].name = "statue";
     db.obstacles[0].shopIndex = 12;
     const std::vector<ContentError> errors = CheckSkinTemplates(db);
-    ASSERT_EQ(errors.size(), 2u);
+    // Each kind once for every skin of its tab.
+    ASSERT_EQ(errors.size(),
+              Skins::CarSkinDesigns().size() + Skins::EnvironmentSkinDesigns().size());
     EXPECT_EQ(errors[0].field, "movableObjects[1].shopIndex");
     EXPECT_NE(errors[0].reason.find("\"limousine\""), std::string::npos) << errors[0].reason;
-    EXPECT_NE(errors[0].reason.find("\"Default Cars\""), std::string::npos) << errors[0].reason;
-    EXPECT_EQ(errors[1].field, "obstacles[0].shopIndex");
-    EXPECT_NE(errors[1].reason.find("\"statue\""), std::string::npos) << errors[1].reason;
+    EXPECT_NE(errors[0].reason.find("\"Car Skin Classic\""), std::string::npos) << errors[0].reason;
+    const ContentError& statue = errors[Skins::CarSkinDesigns().size()];
+    EXPECT_EQ(statue.field, "obstacles[0].shopIndex");
+    EXPECT_NE(statue.reason.find("\"statue\""), std::string::npos) << statue.reason;
 }
 
 TEST(SkinCheck, TheGameDoesNotStartWithAKindWithoutATemplate) {
@@ -56,7 +61,8 @@ TEST(SkinCheck, TheGameDoesNotStartWithAKindWithoutATemplate) {
     std::string database = text.str();
     const std::string bus = "\"shopIndex\": 2";
     ASSERT_NE(database.find(bus), std::string::npos) << "the bus kind moved";
-    database.replace(database.find(bus), bus.size(), "\"shopIndex\": 7");
+    database.replace(database.find(bus), bus.size(),
+                     "\"shopIndex\": " + std::to_string(kMaxShopIndex));
     std::ofstream(root / LevelLoader::kDatabaseFile, std::ios::trunc) << database;
     auto content = LoadGameContent(root);
     ASSERT_FALSE(content);

@@ -15,6 +15,7 @@ struct Color {
     float g = 0.f;
     float b = 0.f;
     float a = 1.f;
+    bool operator==(const Color&) const = default;
 };
 
 // 0xRRGGBB with an alpha in 0..1.

@@ -1,6 +1,7 @@
 #pragma once
 // Every picture the game ships from this tool: its file name, its size and how it is drawn.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct Picture {
     std::string file;  // name inside the pictures folder
     int width = 0;
     int height = 0;
-    void (*draw)(Canvas&) = nullptr;
+    std::function<void(Canvas&)> draw;
     float scale = 1.f;  // of the drawing: 2 draws a 256-pixel drawing into 512 pixels
 };
 
@@ -52,5 +53,16 @@ void drawLoadingPuff(Canvas& canvas);
 void drawProgressPlate(Canvas& canvas);
 void drawProgressTrack(Canvas& canvas);
 void drawProgressFill(Canvas& canvas);
+void drawStorePanel(Canvas& canvas);
+void drawStoreFrame(Canvas& canvas);
+void drawStoreCell(Canvas& canvas);
+void drawStoreCellOutline(Canvas& canvas);
+void drawStoreTab(Canvas& canvas);
+void drawStoreBadge(Canvas& canvas);
+void drawStoreFade(Canvas& canvas);
+void drawCloseIcon(Canvas& canvas);
+void drawComingSoon(Canvas& canvas);
+// Every store product's pictures (under store/), from the skin tables.
+std::vector<Picture> skinPictures();
 
 }  // namespace Kestrel::pictures

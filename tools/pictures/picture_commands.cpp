@@ -41,6 +41,7 @@ int generateCommand(const std::string& outDir, std::ostream& out, std::ostream& 
     }
     for (const Picture& picture : pictureCatalogue()) {
         const std::string path = (std::filesystem::path(outDir) / picture.file).string();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         if (!writePngFile(path, renderPicture(picture))) {
             err << "pictures: cannot write " << path << "\n";
             return 1;

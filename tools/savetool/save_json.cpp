@@ -57,7 +57,7 @@ Json textToJson(const std::optional<std::string>& text) {
 // Only the hash is stored; a name here is a reading aid and is ignored on write.
 const char* KnownSaveName(std::int32_t hash) {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n{"level"};
+        std::vector<std::string> n{"level", "Store Type: Cars", "Store Type: Environment"};
         for (int kind = 0; kind < 8; ++kind)
             n.push_back("currency:" + std::to_string(kind));
         return n;

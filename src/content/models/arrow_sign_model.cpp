@@ -112,7 +112,8 @@ std::shared_ptr<const gridlock::AnimatorController> arrowController() {
 
 }  // namespace
 
-ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position, float yawDegrees) {
+ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position, float yawDegrees,
+                              const EnvironmentLook& look) {
     ArrowSignModel m;
     m.object = addChild(parent, "Arrow Sign", position, {0.f, yawDegrees, 0.f});
     m.object->setLayer(kPropLayer);
@@ -129,7 +130,8 @@ ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position, f
         addChild(*m.object, "Top Sign", {0.f, 2.05f, -0.07f}, {kLean, 0.f, 0.f});
     MeshBuilder disc;
     addCylinder(disc, {0.f, 0.f, 0.02f}, 0.36f, 0.04f, 18, P::kWhitePaint, turn({-90.f, 0.f, 0.f}));
-    addCylinder(disc, {0.f, 0.f, 0.f}, 0.32f, 0.03f, 18, P::kSignBlue, turn({-90.f, 0.f, 0.f}));
+    addCylinder(disc, {0.f, 0.f, 0.f}, 0.32f, 0.03f, 18, Color::hex(look.signColor),
+                turn({-90.f, 0.f, 0.f}));
     addMergedRenderer(*top, disc, "Top Sign", 0.4f);
     gridlock::SceneObject* arrow = addChild(*top, "Top Arrow", {0.f, 0.f, -0.035f});
     MeshBuilder a;

@@ -9,18 +9,19 @@
 
 namespace Kestrel::Models {
 
+using gridlock::Color;
 namespace P = Palette;
 
 namespace {
 
 // One curb mesh for all four: stretching along x stretches its stripes with it.
-std::shared_ptr<gridlock::Mesh> curbMesh(gridlock::MeshBuilder& b) {
+std::shared_ptr<gridlock::Mesh> curbMesh(gridlock::MeshBuilder& b, const EnvironmentLook& look) {
     const int stripes = 9;
     const float segment = 1.f / stripes;
     for (int i = 0; i < stripes; ++i) {
         float x = -0.5f + segment * (static_cast<float>(i) + 0.5f);
         addBox(b, {x, kBorderHeight * 0.5f, 0.f}, {segment, kBorderHeight, kBorderWidth},
-               i % 2 == 0 ? P::kCurbDark : P::kCurbLight);
+               Color::hex(i % 2 == 0 ? look.curbDark : look.curbLight));
     }
     return b.build("Curb");
 }
@@ -41,10 +42,11 @@ gridlock::SceneObject* makeBorder(gridlock::Transform& parent, const std::string
 
 }  // namespace
 
-BorderPieces buildBorders(gridlock::Transform& parent, int boardWidth, int boardHeight) {
+BorderPieces buildBorders(gridlock::Transform& parent, int boardWidth, int boardHeight,
+                          const EnvironmentLook& look) {
     const float w = static_cast<float>(boardWidth), h = static_cast<float>(boardHeight);
     gridlock::MeshBuilder b;
-    auto mesh = curbMesh(b);
+    auto mesh = curbMesh(b, look);
     auto material = paletteMaterial(b, 0.2f);
     BorderPieces p;
     p.left = makeBorder(parent, "Left Border", {-kBorderOffset, 0.f, h * 0.5f}, 90.f, h - 1.5f,

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/models/scenery_pieces.h"
 #include "platform/core/scene_object.h"
 
 namespace Kestrel::Models {
@@ -21,6 +22,7 @@ struct BorderPieces {
     gridlock::SceneObject* bottom = nullptr;
 };
 
-BorderPieces buildBorders(gridlock::Transform& parent, int boardWidth, int boardHeight);
+BorderPieces buildBorders(gridlock::Transform& parent, int boardWidth, int boardHeight,
+                          const EnvironmentLook& look);
 
 }  // namespace Kestrel::Models

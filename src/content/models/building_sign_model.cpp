@@ -58,8 +58,8 @@ std::shared_ptr<const gridlock::AnimatorController> signController() {
 
 // The sign in its own frame: its pivot is the bottom of its legs at the back, on the roof,
 // so that turning about x tips it back onto the roof.
-void addSign(MeshBuilder& b, float width) {
-    const Color board = P::kRoofRed, trim = P::kWhitePaint;
+void addSign(MeshBuilder& b, float width, const EnvironmentLook& look) {
+    const Color board = Color::hex(look.roofs[0]), trim = P::kWhitePaint;
     for (float s : {-1.f, 1.f})
         addBox(b, {s * width * 0.3f, 0.08f, -0.04f}, {0.06f, 0.16f, 0.06f}, P::kPole);
     addRoundedBox(b, {0.f, 0.4f, -0.05f}, {width, 0.5f, 0.1f}, 0.05f, 1, trim);
@@ -79,7 +79,8 @@ void addSign(MeshBuilder& b, float width) {
 }  // namespace
 
 BuildingSignModel buildBuildingSign(gridlock::Transform& parent, glm::vec3 position,
-                                    float yawDegrees, glm::vec2 footprint) {
+                                    float yawDegrees, glm::vec2 footprint,
+                                    const EnvironmentLook& look) {
     BuildingSignModel m;
     m.object = addChild(parent, "Building Sign", position, {0.f, yawDegrees, 0.f});
     m.object->setLayer(kPropLayer);
@@ -88,14 +89,15 @@ BuildingSignModel buildBuildingSign(gridlock::Transform& parent, glm::vec3 posit
                                                   glm::vec3(0.f, height * 0.5f, 0.f));
 
     MeshBuilder shop;
-    addShop(shop, {0.f, 0.f, 0.f}, 0.f, footprint, P::kWallSky, P::kSignBlue);
+    addShop(shop, {0.f, 0.f, 0.f}, 0.f, footprint, Color::hex(look.walls[3]),
+            Color::hex(look.signColor));
     addMergedRenderer(*m.object, shop, "Building Sign Shop", 0.25f);
 
     // Near the front edge of the roof, so that it falls onto the roof, not over the back.
     const float signZ = -footprint.y * 0.5f + 0.3f;
     gridlock::SceneObject* sign = addChild(*m.object, "Sign", {0.f, kRoofTop, signZ});
     MeshBuilder s;
-    addSign(s, std::min(footprint.x - 0.3f, 1.6f));
+    addSign(s, std::min(footprint.x - 0.3f, 1.6f), look);
     addMergedRenderer(*sign, s, "Building Sign Board", 0.35f);
 
     m.animator = m.object->addComponent<gridlock::Animator>(signController());

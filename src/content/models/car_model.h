@@ -1,12 +1,10 @@
 #pragma once
 // The cars of the board, built from primitives into one mesh each: a rounded glossy body in
 // the car's colour, a cabin of dark glass, four wheels, headlights at the front (+z) and red
-// tail lights at the back (-z). Length 2 is a car, length 3 a van, pickup or small bus,
-// length 4 a city bus or a box truck; `style` picks among the variants of a length (any
-// int; it wraps).
+// tail lights at the back (-z), in one of the shapes of the car skins, with the skin's paint
+// pattern over it. Any shape builds at any length (the body fills length - kCarEndGap).
 
-#include <vector>
-
+#include "content/skins/car_skin_designs.h"
 #include "platform/core/color.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/mesh_renderer.h"
@@ -15,10 +13,15 @@
 namespace Kestrel::Models {
 
 struct CarLook {
-    int length = 2;  // cells: 2 to 4 (anything else is built as the nearest of those)
+    int length = 2;  // cells
+    Skins::CarShape shape = Skins::CarShape::Sedan;
     gridlock::Color body;
-    int style = 0;
+    gridlock::Color accent = gridlock::Color::white();
+    Skins::CarPattern pattern = Skins::CarPattern::Plain;
 };
+
+// The look of copy `copy` of a `length`-cell car of the skin.
+CarLook SkinCarLook(const Skins::CarSkinDesign& skin, int length, int copy);
 
 struct CarModel {
     // The one renderer of the whole car ("Lit", palette in _MainTex, _Color white).
@@ -36,8 +39,5 @@ inline constexpr float kCarEndGap = 0.22f;
 // Builds under `parent` a car facing +z, centred on the parent's origin, standing on y = 0.
 // Cars of the same look share their mesh and material while any of them lives.
 CarModel BuildCar(gridlock::SceneObject& parent, const CarLook& look);
-
-// How many styles a length has (styles wrap around this).
-int CarStyleCount(int length);
 
 }  // namespace Kestrel::Models

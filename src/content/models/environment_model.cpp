@@ -25,11 +25,12 @@ constexpr float kGatherSize = 1.2f;
 
 // Grass to the horizon, a little below the board's surface so that the strips and roads
 // lie on it cleanly; its collider's top is y = 0, where the coins bounce.
-gridlock::SceneObject* buildGround(gridlock::Transform& parent, glm::vec2 centre) {
+gridlock::SceneObject* buildGround(gridlock::Transform& parent, glm::vec2 centre,
+                                   const EnvironmentLook& look) {
     gridlock::SceneObject* ground = addChild(parent, "Ground", {centre.x, 0.f, centre.y});
     gridlock::MeshBuilder b;
     const float half = kGroundSize * 0.5f;
-    addFlat(b, {-half, -half}, {half, half}, -0.01f, P::kGrass);
+    addFlat(b, {-half, -half}, {half, half}, -0.01f, gridlock::Color::hex(look.ground));
     addMergedRenderer(*ground, b, "Ground", 0.f, false);
     ground->setLayer(kCoinFloorLayer);
     ground->setTag(kFloorTag);
@@ -48,27 +49,27 @@ gridlock::SceneObject* buildCoinsGatherPoint(gridlock::Transform& parent, glm::v
 
 }  // namespace
 
-EnvironmentModel BuildEnvironment(gridlock::SceneObject& root) {
+EnvironmentModel BuildEnvironment(gridlock::SceneObject& root, const EnvironmentLook& look) {
     const int w = kAuthoredBoardWidth, h = kAuthoredBoardHeight;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     gridlock::Transform& t = root.transform();
     EnvironmentModel m;
 
-    m.ground = buildGround(t, {fw * 0.5f, fh * 0.5f});
+    m.ground = buildGround(t, {fw * 0.5f, fh * 0.5f}, look);
 
-    SurroundingsPieces s = buildSurroundings(t, w, h);
+    SurroundingsPieces s = buildSurroundings(t, w, h, look);
     m.topEnvironment = s.top;
     m.rightEnvironment = s.right;
     m.bottomEnvironment = s.bottom;
     m.leftEnvironment = s.left;
 
-    BorderPieces borders = buildBorders(t, w, h);
+    BorderPieces borders = buildBorders(t, w, h, look);
     m.leftBorder = borders.left;
     m.topBorder = borders.top;
     m.rightBorder = borders.right;
     m.bottomBorder = borders.bottom;
 
-    RoadPieces roads = buildRoads(t, w, h);
+    RoadPieces roads = buildRoads(t, w, h, look);
     // The controller keeps a border's place across its side (the local x of the side
     // borders, the local z of the end ones) and sets the rest. So the right and far borders
     // hang from anchors that ride with the board's right and far edges: on the near and far
@@ -89,7 +90,7 @@ EnvironmentModel BuildEnvironment(gridlock::SceneObject& root) {
     m.leftOutRoadEndPoint = roads.leftOutRoadEndPoint;
 
     // The strips where the controller puts them for the authored board.
-    m.parkingPatternMaterial = makeParkingPatternMaterial(w);
+    m.parkingPatternMaterial = makeParkingPatternMaterial(w, look);
     m.bottomParking =
         buildParkingStrip(t, "Bottom Parking", ParkingStrip::Near, m.parkingPatternMaterial);
     m.bottomParking->transform().setLocalPosition({fw + 0.25f, 0.f, 4.75f});
@@ -104,14 +105,15 @@ EnvironmentModel BuildEnvironment(gridlock::SceneObject& root) {
 
     // The free parkings ride on their sides' surroundings (see surroundings_model.cpp).
     m.topFreeParking =
-        buildFreeParking(s.top->transform(), "Top Free Parking", {6.1f, 0.f, 1.4f}, 3, 2, 1);
-    m.bottomFreeParking =
-        buildFreeParking(s.left->transform(), "Bottom Free Parking", {-6.4f, 0.f, 0.6f}, 4, 2, 4);
+        buildFreeParking(s.top->transform(), "Top Free Parking", {6.1f, 0.f, 1.4f}, 3, 2, 1, look);
+    m.bottomFreeParking = buildFreeParking(s.left->transform(), "Bottom Free Parking",
+                                           {-6.4f, 0.f, 0.6f}, 4, 2, 4, look);
     m.bottomFreeParking->transform().setLocalEulerAngles({0.f, -90.f, 0.f});
 
     m.trafficLight = buildTrafficLight(s.top->transform(), {0.35f, 0.f, 0.45f}, 45.f);
-    m.arrowSign = buildArrowSign(s.top->transform(), {2.6f, 0.f, 0.55f}, 0.f);
-    m.buildingSign = buildBuildingSign(s.top->transform(), {4.3f, 0.f, 2.75f}, 0.f, {2.4f, 1.8f});
+    m.arrowSign = buildArrowSign(s.top->transform(), {2.6f, 0.f, 0.55f}, 0.f, look);
+    m.buildingSign =
+        buildBuildingSign(s.top->transform(), {4.3f, 0.f, 2.75f}, 0.f, {2.4f, 1.8f}, look);
 
     // Above the board until the win screen moves it to the panel's coin picture.
     m.coinsGatherTrigger = buildCoinsGatherPoint(t, {fw * 0.5f, 6.f, fh * 0.5f});

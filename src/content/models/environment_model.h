@@ -25,6 +25,7 @@
 // Cars leave the left side driving up (+z), so the left side's road also runs up past the
 // far road and through the far surroundings; its trigger covers only the board's side.
 
+#include "content/models/scenery_pieces.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/animator.h"
 #include "platform/render/material.h"
@@ -94,6 +95,6 @@ struct EnvironmentModel {
 inline constexpr int kAuthoredBoardWidth = 6;
 inline constexpr int kAuthoredBoardHeight = 8;
 
-EnvironmentModel BuildEnvironment(gridlock::SceneObject& root);
+EnvironmentModel BuildEnvironment(gridlock::SceneObject& root, const EnvironmentLook& look);
 
 }  // namespace Kestrel::Models

@@ -65,9 +65,9 @@ void addFrustum(MeshBuilder& b, glm::vec3 base, float bottomRadius, float topRad
           gridlock::Taper{{ratio, ratio}, 0.f});
 }
 
-void addBlob(MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings, int segments,
-             Color color) {
-    b.add(*Mesh::sphere(0.5f, rings, segments), placement(centre, kNoTurn, size), color);
+void addBlob(MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings, int segments, Color color,
+             glm::quat rotation) {
+    b.add(*Mesh::sphere(0.5f, rings, segments), placement(centre, rotation, size), color);
 }
 
 void addCone(MeshBuilder& b, glm::vec3 base, float radius, float height, int segments, Color color,

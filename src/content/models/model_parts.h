@@ -53,9 +53,9 @@ void addCylinder(gridlock::MeshBuilder& b, glm::vec3 base, float radius, float h
 // A cylinder narrowing from `bottomRadius` to `topRadius`, standing on `base`.
 void addFrustum(gridlock::MeshBuilder& b, glm::vec3 base, float bottomRadius, float topRadius,
                 float height, int segments, gridlock::Color color);
-// An ellipsoid of the given size.
+// An ellipsoid of the given size (along its own axes, turned by the rotation).
 void addBlob(gridlock::MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int rings, int segments,
-             gridlock::Color color);
+             gridlock::Color color, glm::quat rotation = kNoTurn);
 // A cone standing on `base`, tip up.
 void addCone(gridlock::MeshBuilder& b, glm::vec3 base, float radius, float height, int segments,
              gridlock::Color color, glm::quat rotation = kNoTurn);

@@ -11,6 +11,7 @@
 // "Collided 270 Degrees Trigger" (right, +x); each leans the body away from the struck side
 // for about 0.3 s and returns it to rest.
 
+#include "content/models/scenery_pieces.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_emitter.h"
@@ -29,9 +30,26 @@ struct ObstacleModel {
 // The gate's rising part travels this far down to sink out of sight.
 inline constexpr float kGateSunkDepth = 0.85f;
 
-ObstacleModel BuildCone(gridlock::SceneObject& parent);     // 1 x 1
-ObstacleModel BuildBarrier(gridlock::SceneObject& parent);  // 1 x 1
-ObstacleModel BuildBlock(gridlock::SceneObject& parent);    // 1 x 2
-ObstacleModel BuildGate(gridlock::SceneObject& parent);     // 1 x 1, moving
+struct BlockColors {
+    gridlock::Color foot, body, top, bandA, bandB;
+};
+struct GateColors {
+    gridlock::Color housing, bandA, bandB, lamp;
+};
+
+ObstacleModel BuildCone(gridlock::SceneObject& parent);                         // 1 x 1
+ObstacleModel BuildBarrier(gridlock::SceneObject& parent);                      // 1 x 1
+ObstacleModel BuildBlock(gridlock::SceneObject& parent, const BlockColors& c);  // 1 x 2
+ObstacleModel BuildGate(gridlock::SceneObject& parent, const GateColors& c);    // 1 x 1, moving
+// Winter's cone and barrier: a snowman with a carrot nose, a wooden sled on its side.
+ObstacleModel BuildSnowman(gridlock::SceneObject& parent);  // 1 x 1
+ObstacleModel BuildSled(gridlock::SceneObject& parent);     // 1 x 1
+// The desert's: a potted cactus, a banded wooden barrel.
+ObstacleModel BuildPottedCactus(gridlock::SceneObject& parent);  // 1 x 1
+ObstacleModel BuildBarrel(gridlock::SceneObject& parent);        // 1 x 1
+
+// The colours of the block and the gate of each environment look.
+BlockColors BlockColorsOf(const EnvironmentLook& look);
+GateColors GateColorsOf(const EnvironmentLook& look);
 
 }  // namespace Kestrel::Models

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "content/models/car_model.h"
-#include "content/models/car_palette.h"
 #include "content/models/model_colors.h"
 #include "content/models/model_parts.h"
 #include "platform/render/mesh_renderer.h"
@@ -63,13 +62,14 @@ std::shared_ptr<Texture> makeParkingPatternTexture() {
     return t;
 }
 
-std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth) {
+std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth,
+                                                               const EnvironmentLook& look) {
     auto m = std::make_shared<gridlock::Material>(gridlock::Shader::find("Pattern"));
     m->setTexture("_PatternTex", makeParkingPatternTexture());
-    m->setColor("_ColorA", P::kBoardAsphalt);
-    m->setColor("_LineColorA", P::kBoardLine);
-    m->setColor("_ColorB", P::kCalmAsphalt);
-    m->setColor("_LineColorB", P::kCalmLine);
+    m->setColor("_ColorA", Color::hex(look.boardAsphalt));
+    m->setColor("_LineColorA", Color::hex(look.boardLine));
+    m->setColor("_ColorB", Color::hex(look.calmAsphalt));
+    m->setColor("_LineColorB", Color::hex(look.calmLine));
     m->setVector("_Tiling", {static_cast<float>(std::max(1, boardWidth / 3)), 1.f, 0.f, 0.f});
     m->setFloat("_BlendCoef", 0.f);
     return m;
@@ -128,32 +128,31 @@ gridlock::SceneObject* buildParkingStrip(gridlock::Transform& parent, const std:
 }
 
 gridlock::SceneObject* buildFreeParking(gridlock::Transform& parent, const std::string& name,
-                                        glm::vec3 position, int bays, int parkedCars,
-                                        int colorSeed) {
+                                        glm::vec3 position, int bays, int parkedCars, int colorSeed,
+                                        const EnvironmentLook& look) {
     gridlock::SceneObject* lot = addChild(parent, name, position);
     const float bay = 1.1f, depth = 2.6f;
     float width = bay * static_cast<float>(bays);
     gridlock::MeshBuilder b;
-    addFlat(b, {-0.2f, -0.2f}, {width + 0.2f, depth + 0.2f}, 0.004f, P::kBoardAsphalt);
-    addBox(b, {width * 0.5f, 0.006f, depth - 0.06f}, {width, 0.006f, 0.08f}, P::kBoardLine);
+    addFlat(b, {-0.2f, -0.2f}, {width + 0.2f, depth + 0.2f}, 0.004f, Color::hex(look.boardAsphalt));
+    addBox(b, {width * 0.5f, 0.006f, depth - 0.06f}, {width, 0.006f, 0.08f},
+           Color::hex(look.boardLine));
     for (int i = 0; i <= bays; ++i)
         addBox(b, {bay * static_cast<float>(i), 0.006f, depth * 0.5f + 0.3f},
-               {0.07f, 0.006f, depth - 0.6f}, P::kBoardLine);
+               {0.07f, 0.006f, depth - 0.6f}, Color::hex(look.boardLine));
     // A low curb stop in each bay.
     for (int i = 0; i < bays; ++i)
         addRoundedBox(b, {bay * (static_cast<float>(i) + 0.5f), 0.04f, depth - 0.35f},
-                      {0.6f, 0.08f, 0.12f}, 0.03f, 1, P::kCurbLight);
+                      {0.6f, 0.08f, 0.12f}, 0.03f, 1, Color::hex(look.curbLight));
     addMergedRenderer(*lot, b, name, 0.f, false);
 
-    std::vector<Color> colors = CarPalette();
+    const Skins::CarSkinDesign& classic = Skins::CarSkinDesigns().front();
     for (int i = 0; i < std::min(parkedCars, bays); ++i) {
         int bayIndex = (i * 2 + colorSeed) % bays;
         gridlock::SceneObject* car =
             addChild(*lot, "Parked Car",
                      {bay * (static_cast<float>(bayIndex) + 0.5f), 0.f, depth * 0.5f + 0.1f});
-        CarLook look{2, colors[static_cast<std::size_t>(colorSeed + i * 3) % colors.size()],
-                     i + colorSeed};
-        BuildCar(*car, look);
+        BuildCar(*car, SkinCarLook(classic, 2, colorSeed + i * 3));
     }
     return lot;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/models/scenery_pieces.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -27,7 +28,8 @@ inline constexpr int kPatternCells = 5;
 std::shared_ptr<gridlock::Texture> makeParkingPatternTexture();
 // "Pattern" with the texture, the play look (dark asphalt, crisp white lines) and the calm
 // start/win look (lighter asphalt, lines faded into it). _Tiling set for the authored board.
-std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth);
+std::shared_ptr<gridlock::Material> makeParkingPatternMaterial(int boardWidth,
+                                                               const EnvironmentLook& look);
 
 enum class ParkingStrip {
     Near,    // bottomParking: x in [-1, 0], z in [-1, 0]; v = 0 at z = -1
@@ -43,7 +45,7 @@ gridlock::SceneObject* buildParkingStrip(gridlock::Transform& parent, const std:
 // A small lot of `bays` bays with a parked car or two, its near-left corner at the origin of
 // the returned object, bays opening towards -z.
 gridlock::SceneObject* buildFreeParking(gridlock::Transform& parent, const std::string& name,
-                                        glm::vec3 position, int bays, int parkedCars,
-                                        int colorSeed);
+                                        glm::vec3 position, int bays, int parkedCars, int colorSeed,
+                                        const EnvironmentLook& look);
 
 }  // namespace Kestrel::Models

@@ -4,6 +4,7 @@
 // taps, and has an animator fired by the trigger names its prop component uses.
 
 #include "content/models/environment_model.h"
+#include "content/models/scenery_pieces.h"
 
 namespace Kestrel::Models {
 
@@ -21,12 +22,14 @@ inline constexpr const char* kTapRotationTrigger = "Tap Rotation Trigger";
 
 // A post with three arrow signs: the top arrow turns a quarter (clockwise as seen) on each of
 // its four triggers, the middle one spins, the bottom pair nudges sideways.
-ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position, float yawDegrees);
+ArrowSignModel buildArrowSign(gridlock::Transform& parent, glm::vec3 position, float yawDegrees,
+                              const EnvironmentLook& look);
 
 // A roof sign over a shop front of the given footprint; the sign tips back onto the roof and
 // stays there. The shop itself is part of the object (and of its collider).
 BuildingSignModel buildBuildingSign(gridlock::Transform& parent, glm::vec3 position,
-                                    float yawDegrees, glm::vec2 footprint);
+                                    float yawDegrees, glm::vec2 footprint,
+                                    const EnvironmentLook& look);
 
 // A traffic light on a pole: red, yellow and green lamps lit, their dark twins hidden.
 TrafficLightModel buildTrafficLight(gridlock::Transform& parent, glm::vec3 position,

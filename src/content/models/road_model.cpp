@@ -9,6 +9,7 @@
 
 namespace Kestrel::Models {
 
+using gridlock::Color;
 using gridlock::MeshBuilder;
 namespace P = Palette;
 
@@ -32,8 +33,8 @@ glm::mat4 frameMatrix(const RoadFrame& f) {
 }
 
 // Builds the road in its frame into a renderer on `object`, colours kept per part.
-void addRoadRenderer(gridlock::SceneObject& object, const RoadFrame& frame, float s0, float s1,
-                     float arrowsFrom) {
+void addRoadRenderer(gridlock::SceneObject& object, const EnvironmentLook& look,
+                     const RoadFrame& frame, float s0, float s1, float arrowsFrom) {
     MeshBuilder b;
     glm::mat4 m = frameMatrix(frame);
     auto put = [&](const gridlock::Mesh& mesh, const glm::mat4& local, gridlock::Color c) {
@@ -47,21 +48,21 @@ void addRoadRenderer(gridlock::SceneObject& object, const RoadFrame& frame, floa
     put(plane,
         gridlock::placement({(s0 + s1) * 0.5f, 0.f, (kRoadWidth - overlap) * 0.5f}, kNoTurn,
                             {s1 - s0, 1.f, kRoadWidth + overlap}),
-        P::kRoadAsphalt);
+        Color::hex(look.roadAsphalt));
     put(box,
         gridlock::placement({(s0 + s1) * 0.5f, 0.003f, kRoadWidth - 0.3f}, kNoTurn,
                             {s1 - s0, 0.006f, 0.12f}),
-        P::kRoadLine);
+        Color::hex(look.roadLine));
     for (float s = arrowsFrom; s + 1.2f < s1; s += 7.f) {
         if (s < s0) continue;
         put(box,
             gridlock::placement({s + 0.45f, 0.003f, kLaneOffset}, kNoTurn, {0.9f, 0.006f, 0.16f}),
-            P::kRoadArrow);
+            Color::hex(look.roadArrow));
         for (float side : {-1.f, 1.f})
             put(box,
                 gridlock::placement({s + 0.78f, 0.003f, kLaneOffset + side * 0.17f},
                                     yaw(side * 40.f), {0.52f, 0.006f, 0.15f}),
-                P::kRoadArrow);
+                Color::hex(look.roadArrow));
     }
     addMergedRenderer(object, b, object.name(), 0.f, false);
 }
@@ -77,21 +78,22 @@ void addTrigger(gridlock::SceneObject& object, glm::vec2 lo, glm::vec2 hi) {
 
 }  // namespace
 
-RoadPieces buildRoads(gridlock::Transform& parent, int boardWidth, int boardHeight) {
+RoadPieces buildRoads(gridlock::Transform& parent, int boardWidth, int boardHeight,
+                      const EnvironmentLook& look) {
     const float w = static_cast<float>(boardWidth), h = static_cast<float>(boardHeight);
     const float L = kRoadLength;
     RoadPieces r;
 
     // The far road runs right (+x) along the far side.
     r.topRoad = addChild(parent, "Top Road", {-0.25f, 0.f, h + 0.25f});
-    addRoadRenderer(*r.topRoad, {{1, 0, 0}, {0, 0, 1}, 0.003f}, 0.f, L, 3.f);
+    addRoadRenderer(*r.topRoad, look, {{1, 0, 0}, {0, 0, 1}, 0.003f}, 0.f, L, 3.f);
     addTrigger(*r.topRoad, {-0.25f, -0.25f}, {L, 0.75f});
     r.topRoadEndPoint = addChild(*r.topRoad, "Top Road End Point", {L, 0.f, kLaneOffset});
 
     // The left side's road runs up (+z) past the far road; cars reach it from the left edge.
     // It hangs from the far road, so it follows the board's height.
     r.leftRoad = addChild(*r.topRoad, "Left Road");
-    addRoadRenderer(*r.leftRoad, {{0, 0, 1}, {-1, 0, 0}, 0.002f}, -20.f, L, 1.f);
+    addRoadRenderer(*r.leftRoad, look, {{0, 0, 1}, {-1, 0, 0}, 0.002f}, -20.f, L, 1.f);
     r.leftRoadTrigger = addChild(*r.topRoad, "Left Road Trigger");
     addTrigger(*r.leftRoadTrigger, {-0.75f, -L}, {0.25f, -0.25f});
     r.leftOutRoadEndPoint =
@@ -99,13 +101,13 @@ RoadPieces buildRoads(gridlock::Transform& parent, int boardWidth, int boardHeig
 
     // The right road runs down (-z) along the right side.
     r.rightRoad = addChild(parent, "Right Road", {w + 0.25f, 0.f, h + 0.25f});
-    addRoadRenderer(*r.rightRoad, {{0, 0, -1}, {1, 0, 0}, 0.003f}, 0.f, L, 3.f);
+    addRoadRenderer(*r.rightRoad, look, {{0, 0, -1}, {1, 0, 0}, 0.003f}, 0.f, L, 3.f);
     addTrigger(*r.rightRoad, {-0.25f, -L}, {0.75f, -0.25f});
     r.rightRoadEndPoint = addChild(*r.rightRoad, "Right Road End Point", {kLaneOffset, 0.f, -L});
 
     // The near road runs left (-x) along the near side, over the left road where they cross.
     r.bottomRoad = addChild(parent, "Bottom Road", {w + 0.25f, 0.f, -0.25f});
-    addRoadRenderer(*r.bottomRoad, {{-1, 0, 0}, {0, 0, -1}, 0.004f}, 0.f, L, 3.f);
+    addRoadRenderer(*r.bottomRoad, look, {{-1, 0, 0}, {0, 0, -1}, 0.004f}, 0.f, L, 3.f);
     addTrigger(*r.bottomRoad, {-L, -0.75f}, {-0.25f, 0.25f});
     r.bottomRoadEndPoint =
         addChild(*r.bottomRoad, "Bottom Road End Point", {-L, 0.f, -kLaneOffset});

@@ -4,6 +4,7 @@
 // Positions are those of the authored board; the environment's controller moves the three
 // pieces per board (the left side's road and trigger ride on the far road).
 
+#include "content/models/scenery_pieces.h"
 #include "platform/core/scene_object.h"
 
 namespace Kestrel::Models {
@@ -25,6 +26,7 @@ struct RoadPieces {
     gridlock::SceneObject* leftOutRoadEndPoint = nullptr;
 };
 
-RoadPieces buildRoads(gridlock::Transform& parent, int boardWidth, int boardHeight);
+RoadPieces buildRoads(gridlock::Transform& parent, int boardWidth, int boardHeight,
+                      const EnvironmentLook& look);
 
 }  // namespace Kestrel::Models

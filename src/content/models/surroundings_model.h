@@ -18,6 +18,7 @@
 // Holes are left for the template's props and free parkings, which the environment builds
 // under these objects (see environment_model.cpp for where).
 
+#include "content/models/scenery_pieces.h"
 #include "platform/core/scene_object.h"
 
 namespace Kestrel::Models {
@@ -29,6 +30,7 @@ struct SurroundingsPieces {
     gridlock::SceneObject* left = nullptr;
 };
 
-SurroundingsPieces buildSurroundings(gridlock::Transform& parent, int boardWidth, int boardHeight);
+SurroundingsPieces buildSurroundings(gridlock::Transform& parent, int boardWidth, int boardHeight,
+                                     const EnvironmentLook& look);
 
 }  // namespace Kestrel::Models

@@ -1,10 +1,11 @@
 #pragma once
-// The car templates of the default car skin: one per car kind, in shop-index order
-// (a car of 2 cells, one of 3, a bus or truck of 4). Each copy takes the next colour of the
-// palette.
+// The car templates of a car skin: one per car kind, in shop-index order. Each copy a pool
+// makes takes the skin's next shape and paint for its length, so a board of pooled cars is
+// varied rather than one look per kind.
 
 #include <vector>
 
+#include "content/skins/car_skin_designs.h"
 #include "platform/core/template.h"
 
 namespace Kestrel::Content {
@@ -14,7 +15,10 @@ namespace Kestrel::Content {
 inline constexpr float kCarAcceleration = 70.f;
 inline constexpr float kCarMaxSpeed = 18.f;
 
-gridlock::Template CarTemplate(int length);
-std::vector<gridlock::Template> DefaultCarTemplates();
+gridlock::Template CarTemplate(int length, const Skins::CarSkinDesign& skin);
+// One template per car kind: `lengths` holds each kind's length in cells at its shop index.
+// A kind the level database adds is built by every skin (see car_skin_designs.h).
+std::vector<gridlock::Template> CarTemplates(const Skins::CarSkinDesign& skin,
+                                             const std::vector<int>& lengths);
 
 }  // namespace Kestrel::Content

@@ -37,10 +37,10 @@ void AttachProps(const Models::EnvironmentModel& model) {
 
 }  // namespace
 
-gridlock::Template EnvironmentTemplate() {
-    return gridlock::Template("Environment", [](SceneObject& root) {
+gridlock::Template EnvironmentTemplate(const Models::EnvironmentLook& look) {
+    return gridlock::Template("Environment " + look.name, [&look](SceneObject& root) {
         auto* environment = root.addComponent<EnvironmentController>();
-        const Models::EnvironmentModel m = Models::BuildEnvironment(root);
+        const Models::EnvironmentModel m = Models::BuildEnvironment(root, look);
         environment->topEnvironment = m.topEnvironment;
         environment->rightEnvironment = m.rightEnvironment;
         environment->bottomEnvironment = m.bottomEnvironment;

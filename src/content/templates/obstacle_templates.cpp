@@ -1,5 +1,7 @@
 #include "content/templates/obstacle_templates.h"
 
+#include <functional>
+
 #include "board/obstacle_controller.h"
 #include "content/models/obstacle_model.h"
 #include "game/physics_layers.h"
@@ -11,7 +13,7 @@ using gridlock::SceneObject;
 
 namespace {
 
-using Builder = Models::ObstacleModel (*)(SceneObject&);
+using Builder = std::function<Models::ObstacleModel(SceneObject&)>;
 
 // Root (the controller and the collider that stops cars) > tilting node > model.
 gridlock::Template ObstacleTemplate(std::string name, Builder build, int length, bool moving) {
@@ -51,11 +53,23 @@ gridlock::Template ObstacleTemplate(std::string name, Builder build, int length,
 
 }  // namespace
 
-std::vector<gridlock::Template> DefaultObstacleTemplates() {
-    return {ObstacleTemplate("Cone", &Models::BuildCone, 1, false),
-            ObstacleTemplate("Barrier", &Models::BuildBarrier, 1, false),
-            ObstacleTemplate("Block", &Models::BuildBlock, 2, false),
-            ObstacleTemplate("Gate", &Models::BuildGate, 1, true)};
+std::vector<gridlock::Template> ObstacleTemplates(const Models::EnvironmentLook& look) {
+    Builder small = &Models::BuildCone, barrier = &Models::BuildBarrier;
+    if (look.style == Skins::SceneryStyle::Winter) {
+        small = &Models::BuildSnowman;
+        barrier = &Models::BuildSled;
+    } else if (look.style == Skins::SceneryStyle::Desert) {
+        small = &Models::BuildPottedCactus;
+        barrier = &Models::BuildBarrel;
+    }
+    const Models::BlockColors block = Models::BlockColorsOf(look);
+    const Models::GateColors gate = Models::GateColorsOf(look);
+    return {
+        ObstacleTemplate("Cone", small, 1, false), ObstacleTemplate("Barrier", barrier, 1, false),
+        ObstacleTemplate(
+            "Block", [block](SceneObject& p) { return Models::BuildBlock(p, block); }, 2, false),
+        ObstacleTemplate(
+            "Gate", [gate](SceneObject& p) { return Models::BuildGate(p, gate); }, 1, true)};
 }
 
 }  // namespace Kestrel::Content

@@ -20,6 +20,7 @@
 #include "framework/startup/simple_outline_init_module.h"
 #include "framework/startup/template_init_module.h"
 #include "framework/startup/tween_init_module.h"
+#include "platform/core/color_text.h"
 #include "platform/io/files.h"
 #include "platform/render/shader.h"
 
@@ -97,28 +98,6 @@ std::optional<float> finiteNumber(const json& v) {
     return static_cast<float>(d);
 }
 
-// "#RRGGBB" or "#RRGGBBAA".
-std::optional<gridlock::Color> parseColor(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    std::uint32_t bytes[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        std::uint32_t byte = 0;
-        for (std::size_t j = 1; j <= 2; ++j) {
-            char c = text[i + j];
-            int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-            if (digit < 0) return std::nullopt;
-            byte = byte * 16 + static_cast<std::uint32_t>(digit);
-        }
-        bytes[i / 2] = byte;
-    }
-    auto channel = [](std::uint32_t b) { return static_cast<float>(b) / 255.f; };
-    return gridlock::Color(channel(bytes[0]), channel(bytes[1]), channel(bytes[2]),
-                           channel(bytes[3]));
-}
-
 Check readMaterial(const json& entry, const char* field, std::shared_ptr<gridlock::Material>& out) {
     if (!entry.contains(field)) return std::nullopt;
     const json& m = entry[field];
@@ -136,7 +115,8 @@ Check readMaterial(const json& entry, const char* field, std::shared_ptr<gridloc
     out = std::make_shared<gridlock::Material>(shader);
     if (m.contains("color")) {
         std::optional<gridlock::Color> color =
-            m["color"].is_string() ? parseColor(m["color"].get<std::string>()) : std::nullopt;
+            m["color"].is_string() ? gridlock::parseColorText(m["color"].get<std::string>())
+                                   : std::nullopt;
         if (!color)
             return Problem{at + ".color", "must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""};
         out->setColor(*color);

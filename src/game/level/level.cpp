@@ -4,17 +4,20 @@
 
 #include "game/level/skin_templates.h"
 #include "platform/core/random.h"
+#include "store/store_controller.h"
 
 namespace Kestrel {
 
 const gridlock::Template* MovableObject::Template() const {
-    const gridlock::Template* skin = SelectedSkins::Get(SelectedSkins::Tab::Cars);
+    const gridlock::Template* skin =
+        Store::StoreController::GetSelectedTemplate(Store::TabType::Cars);
     const CarProductBehavior* table = skin ? skin->data<CarProductBehavior>() : nullptr;
     return table ? table->GetMovableObject(shopIndex) : nullptr;
 }
 
 const gridlock::Template* Obstacle::Template() const {
-    const gridlock::Template* skin = SelectedSkins::Get(SelectedSkins::Tab::Environment);
+    const gridlock::Template* skin =
+        Store::StoreController::GetSelectedTemplate(Store::TabType::Environment);
     const EnvironmentProductBehavior* table =
         skin ? skin->data<EnvironmentProductBehavior>() : nullptr;
     return table ? table->GetObstacleObject(shopIndex) : nullptr;

@@ -1,8 +1,7 @@
 #pragma once
-// The template tables of a skin, carried as data by a store product's template, and the
-// seam through which the board asks which skin is selected.
+// The template tables of a skin, carried as data by a store product's template: the store's
+// selected Cars and Environment products decide which templates the board builds from.
 
-#include <functional>
 #include <vector>
 
 #include "platform/core/template.h"
@@ -25,17 +24,6 @@ struct EnvironmentProductBehavior {
         if (index < 0 || index >= static_cast<int>(obstacleTemplates.size())) return nullptr;
         return &obstacleTemplates[static_cast<std::size_t>(index)];
     }
-};
-
-// Which product template is selected on each store tab. The store installs its
-// GetSelectedTemplate here; until then content installs the default skins.
-class SelectedSkins {
-  public:
-    enum class Tab { Cars = 0, Environment = 1 };
-    using Provider = std::function<const gridlock::Template*(Tab)>;
-
-    static void SetProvider(Provider provider);
-    static const gridlock::Template* Get(Tab tab);
 };
 
 }  // namespace Kestrel

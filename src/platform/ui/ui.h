@@ -14,6 +14,7 @@
 #include "platform/ui/rect_node.h"
 #include "platform/ui/reference_scaler.h"
 #include "platform/ui/safe_area.h"
+#include "platform/ui/scale_to_fit.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/signal.h"
 #include "platform/ui/text.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "content/models/car_model.h"
-#include "content/models/car_palette.h"
 #include "content/models/coin_model.h"
 #include "content/models/environment_model.h"
 #include "content/models/obstacle_model.h"
@@ -73,7 +72,7 @@ class EnvironmentGallery : public ::testing::Test {
         camera->setBackgroundColor(Color::hex(0xbfe3f5));
 
         root = SceneObject::create("Environment");
-        env = BuildEnvironment(*root);
+        env = BuildEnvironment(*root, Skins::EnvironmentSkinDesigns().front());
     }
 
     void placePieces() {
@@ -83,17 +82,18 @@ class EnvironmentGallery : public ::testing::Test {
         };
         const Placed cars[] = {{0, 0, 90, 2}, {3, 0, 0, 3}, {1, 2, 0, 2},  {2, 3, 90, 3},
                                {5, 3, 0, 2},  {0, 5, 0, 3}, {3, 6, 90, 2}, {4, 4, 0, 2}};
-        const std::vector<Color> palette = CarPalette();
+        const Skins::CarSkinDesign& classic = Skins::CarSkinDesigns().front();
         int i = 0;
         for (const Placed& p : cars)
             place(p.x, p.y, p.angle, p.length, [&](SceneObject& o) {
-                BuildCar(o, {p.length, palette[static_cast<std::size_t>(i) % palette.size()], i});
+                BuildCar(o, SkinCarLook(classic, p.length, i));
                 ++i;
             });
         place(2, 1, 0, 1, [](SceneObject& o) { BuildCone(o); });
         place(5, 0, 0, 1, [](SceneObject& o) { BuildBarrier(o); });
-        place(1, 4, 0, 2, [](SceneObject& o) { BuildBlock(o); });
-        place(5, 6, 0, 1, [](SceneObject& o) { BuildGate(o); });
+        const EnvironmentLook& town = Skins::EnvironmentSkinDesigns().front();
+        place(1, 4, 0, 2, [&](SceneObject& o) { BuildBlock(o, BlockColorsOf(town)); });
+        place(5, 6, 0, 1, [&](SceneObject& o) { BuildGate(o, GateColorsOf(town)); });
         place(2, 7, 90, 1, [](SceneObject& o) { BuildCone(o); });
     }
 

@@ -34,7 +34,7 @@ class EnvironmentModelTest : public ::testing::Test {
     void SetUp() override {
         renderer->install(h.engine());
         root = SceneObject::create("Environment");
-        m = BuildEnvironment(*root);
+        m = BuildEnvironment(*root, Skins::EnvironmentSkinDesigns().front());
     }
     // Sizes the environment for a board the way the game does, through its controller.
     void sizeFor(glm::ivec2 size) {

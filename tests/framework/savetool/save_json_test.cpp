@@ -28,7 +28,7 @@ TEST(SaveJson, PrintsTheRecordInItsDocumentedShape) {
     const std::string c2 =
         R"({"object":2,"hash":-1545948104,"json":"{\"isUnlocked\":true,\"rewardedVideoWatchedAmount\":0}","restored":false})";
     const std::string c3 =
-        R"({"object":3,"hash":-427938188,"json":"{\"value\":\"car_red\"}","restored":true})";
+        R"({"object":3,"hash":-427938188,"name":"Store Type: Cars","json":"{\"value\":\"car_red\"}","restored":true})";
     const std::string all = c0 + "," + c1 + "," + c2 + "," + c3;
     const std::string expected = R"({"buildId":null,"levelId":0,"saveObjects":[)" + all +
                                  R"(],"saveObjectsList":{"items":[)" + all +

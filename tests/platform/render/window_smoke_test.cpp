@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,37 @@ TEST_F(GameBinary, UnusableSettingsFileOrDataFolderIsRefusedAndNothingIsWritten)
     std::ifstream plain(plainFile);
     std::string text((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "not a folder");
+}
+
+// The store's live preview draws through its render texture into the page: opened on the
+// cars tab, the preview area shows its light background and both cars of the owned skin (its
+// red car and its blue pickup).
+TEST_F(GameBinary, TheStoresLivePreviewShowsTheTurningCars) {
+    const std::string shot = (dir / "store.png").string();
+    std::ofstream(dir / "fast.json") << R"({"startup.gameSceneDelay": 0})";
+    std::ofstream(dir / "store.txt")
+        << "wait 3\ntap 643 1143\nwait 1.5\nscreenshot " << shot << "\n";
+    RunResult r = run({"--offscreen", "--data-dir", (dir / "data").string(), "--settings",
+                       (dir / "fast.json").string(), "--scenario", (dir / "store.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Result<DecodedImage> image = decodeImageFile(shot);
+    ASSERT_TRUE(image) << image.error();
+    ASSERT_EQ(image.value().width, 720);
+    int background = 0, red = 0, blue = 0;
+    // The preview area: x 60..660, y 650..1030 from the bottom of a 720 x 1280 screen.
+    for (int y = 650; y < 1030; ++y)
+        for (int x = 60; x < 660; ++x) {
+            const std::uint8_t* px =
+                &image.value()
+                     .rgba[(static_cast<std::size_t>(y) * 720u + static_cast<std::size_t>(x)) * 4u];
+            background += std::abs(px[0] - 0xbf) < 12 && std::abs(px[1] - 0xe9) < 12 &&
+                          std::abs(px[2] - 0xff) < 12;
+            red += px[0] > 150 && px[1] < 90 && px[2] < 90;
+            blue += px[2] > 150 && px[0] < 90 && px[1] < 150;
+        }
+    EXPECT_GT(background, 50000);
+    EXPECT_GT(red, 800);
+    EXPECT_GT(blue, 800);
 }
 
 }  // namespace

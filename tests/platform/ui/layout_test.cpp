@@ -229,5 +229,22 @@ TEST_F(CanvasFixture, PicturesAndLabelsShareOneBatchUntilThePictureChanges) {
     EXPECT_EQ(draw().batches().size(), 2u);
 }
 
+// A panel taller than the screen less its margin shrinks to fit, about its pivot; one that
+// fits keeps scale 1.
+TEST_F(CanvasFixture, ScaleToFitShrinksOnlyWhatDoesNotFit) {
+    struct Case {
+        glm::vec2 size;
+        float scale;
+    } cases[] = {{{800.f, 1000.f}, 1.f}, {{800.f, 3600.f}, 0.5f}, {{1800.f, 900.f}, 0.5f}};
+    for (const Case& c : cases) {
+        RectNode* panel = node(canvas->transform(), {0.f, 0.f, c.size.x, c.size.y});
+        auto* fit = panel->object().addComponent<ScaleToFit>();
+        fit->setMargin({100.f, 200.f});
+        h.frames(1);
+        EXPECT_FLOAT_EQ(panel->transform().localScale().x, c.scale) << c.size.y;
+        EXPECT_FLOAT_EQ(panel->transform().localScale().y, c.scale) << c.size.y;
+    }
+}
+
 }  // namespace
 }  // namespace gridlock

@@ -104,7 +104,7 @@ class PicturesToolFiles : public ::testing::Test {
     static fs::path copyOfGenerated(const std::string& name) {
         const fs::path dir = root_ / name;
         fs::remove_all(dir);
-        fs::copy(generated(), dir);
+        fs::copy(generated(), dir, fs::copy_options::recursive);
         return dir;
     }
 
