@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -36,6 +37,9 @@ struct State {
 State g_state;
 int g_generation = 0;
 bool g_closesByItself = true;
+
+// The stand-ins' state goes with the engine, also when no callback ever made a host.
+const EngineLifetime::Wipe wipeWithTheEngine([] { AdSimulation::reset(); });
 
 // Runs the timeline once a frame; its end (with the engine's) drops the stand-ins' state.
 class AdSimulationHost final : public Component {
