@@ -1,3 +1,10 @@
+// [SECTION] index
+//   state     the counters, the tuning and the HUD, as the scene set them
+//   life      creation, the store's event, the first frame
+//   levels    starting, advancing, going back and building a level
+//   winning   finishing, skipping and replaying a level
+//   skins     a product chosen in the store
+
 #include "game/game_controller.h"
 
 #include <limits>
@@ -65,6 +72,9 @@ void KeepSavedLevelInDatabase() {
 }
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] state
+
 RememberingHud& GameController::fallbackHud() {
     static RememberingHud hud;
     return hud;
@@ -103,6 +113,9 @@ void GameController::SetActualLevelId(int value) {
     if (levelSave) levelSave->ActualLevelID = value;
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] life
+
 void GameController::onCreated() {
     instance = this;
     SaveController::Initialise(false, false, -1.f);
@@ -139,6 +152,9 @@ void GameController::onFirstFrame() {
     }
     GameLoading::MarkAsReadyToHide();
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] levels
 
 void GameController::StartGame() {
     StartStage = false;
@@ -230,6 +246,9 @@ void GameController::FirstLevelDev() {
     FirstLevel();
 }
 
+// ---------------------------------------------------------------------------------------
+// [SECTION] winning
+
 void GameController::FinishLevel() {
     DatabaseScript* link = DatabaseScript::instance.get();
     if (!link) {
@@ -272,6 +291,9 @@ void GameController::ReplayLevel() {
     if (LevelController::isReplaying) return;
     LevelController::ReplayLevel();
 }
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] skins
 
 void GameController::OnProductSelected(Store::TabType tab, Store::ProductData& product) {
     if (tab == Store::TabType::Cars) {

@@ -3,9 +3,11 @@
 // scene in a small card and a wide preview, a darkened copy with a padlock for every locked
 // cell, and the "coming soon" card.
 //
-// [SECTION] colours and the padlock
-// [SECTION] cars
-// [SECTION] environments
+// [SECTION] index
+//   locks          the dim tones and the padlock of locked cells
+//   cars           a car skin's two kinds seen from the side
+//   environments   an environment skin's scene, small and wide
+//   pictures       the "coming soon" card and the list of every picture
 
 #include <cmath>
 
@@ -17,7 +19,7 @@ namespace Kestrel::pictures {
 
 namespace {
 
-// [SECTION] colours and the padlock
+// [SECTION] locks
 
 // A locked picture is the same drawing in dim slate tones.
 struct Tone {
@@ -490,6 +492,9 @@ void drawEnvironmentSkin(Canvas& canvas, const Skins::EnvironmentSkinDesign& e, 
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] pictures
 
 void drawComingSoon(Canvas& canvas) {
     const Vec2 c(128.f, 128.f);
